@@ -17,15 +17,15 @@ inline constexpr std::size_t kRecordHeaderSize = 28;
 
 // Byte offsets of the header fields.
 namespace record_offset {
-inline constexpr std::size_t kFormat = 0;          // u32
-inline constexpr std::size_t kSecondWord = 4;      // u32, carried as is
-inline constexpr std::size_t kHwType = 8;          // i16
-inline constexpr std::size_t kFlags = 10;          // u16
-inline constexpr std::size_t kValueA = 12;         // i16, A..D follow at 14, 16, 18
-inline constexpr std::size_t kSampleInterval = 20; // i16
-inline constexpr std::size_t kBreakCount = 22;     // i16
-inline constexpr std::size_t kPointCount = 24;     // i16
-inline constexpr std::size_t kFormat8Word = 26;    // i16, zeroed for format 8
+inline constexpr std::size_t kFormat = 0;           // u32
+inline constexpr std::size_t kSecondWord = 4;       // u32, carried as is
+inline constexpr std::size_t kHwType = 8;           // i16
+inline constexpr std::size_t kFlags = 10;           // u16
+inline constexpr std::size_t kValueA = 12;          // i16, A..D follow at 14, 16, 18
+inline constexpr std::size_t kSampleInterval = 20;  // i16
+inline constexpr std::size_t kBreakCount = 22;      // i16
+inline constexpr std::size_t kPointCount = 24;      // i16
+inline constexpr std::size_t kFormat8Word = 26;     // i16, zeroed for format 8
 }  // namespace record_offset
 
 struct BiometricRecordHeader {

@@ -49,9 +49,8 @@ bool TopLevelIsWellFormed(const pugi::xml_document& doc) {
 
 Status ParseSignatureInfo(std::string_view xml, SignatureInfo& info) {
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed =
-      doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment,
-                      pugi::encoding_auto);
+  pugi::xml_parse_result parsed = doc.load_buffer(
+      xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
   if (!parsed || !TopLevelIsWellFormed(doc)) return kFail;
 
   int roots = 0;

@@ -4,8 +4,8 @@
 
 namespace kv {
 
-int CZCompression::Inflate(const std::uint8_t* input, std::size_t inputLength,
-                           std::uint8_t* output, std::size_t& outputLength) {
+int CZCompression::Inflate(const std::uint8_t* input, std::size_t inputLength, std::uint8_t* output,
+                           std::size_t& outputLength) {
   z_stream zs{};
   zs.next_in = const_cast<Bytef*>(input);
   zs.avail_in = 0;

@@ -1,4 +1,7 @@
+#include "biometric/container.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -6,11 +9,8 @@
 #include <memory>
 #include <random>
 
-#include <unistd.h>
-
 #include "base/base64.h"
 #include "biometric/biometric_record.h"
-#include "biometric/container.h"
 #include "biometric/record_fixture.h"
 
 namespace kv {
@@ -19,13 +19,13 @@ namespace {
 // A record whose flags carry FLAG_ENCRYPTED, with enough payload that its
 // Base64 runs over several lines.
 Bytes SampleRecord() {
-  testing::RecordSpec spec;
-  spec.hwType = 12;
-  spec.flags = FLAG_DEFLATED | FLAG_ENCRYPTED;  // 0x0204
+  testing::RecordLayout layout;
+  layout.hwType = 12;
+  layout.flags = FLAG_DEFLATED | FLAG_ENCRYPTED;  // 0x0204
   Bytes payload(300);
   std::mt19937 rng(5);
   for (auto& b : payload) b = static_cast<std::uint8_t>(rng());
-  return testing::MakeRecord(spec, payload, /*raw=*/true);
+  return testing::MakeRecord(layout, payload, /*raw=*/true);
 }
 
 Bytes WithFlagsCleared(Bytes record) {
@@ -80,8 +80,9 @@ TEST(ExtractSignData, RawRecordWithSerialAndMachine) {
 TEST(ExtractSignData, Base64RecordBrokenIntoLinesOrNot) {
   const Bytes record = SampleRecord();
   for (const std::string& text : {BrokenBase64(record), EncodeBase64(record)}) {
-    Extracted e = Extract(ToBytes("<SIGNATURE_DATA><padid>77</padid><machine>pc</machine><biometric>" +
-                                  text + "</biometric>"));
+    Extracted e =
+        Extract(ToBytes("<SIGNATURE_DATA><padid>77</padid><machine>pc</machine><biometric>" + text +
+                        "</biometric>"));
     ASSERT_EQ(e.status, kOk);
     EXPECT_EQ(e.buffer, WithFlagsCleared(record));
     EXPECT_EQ(e.serial, "77");
@@ -95,7 +96,10 @@ TEST(ExtractSignData, Base64AsOpensslWritesIt) {
   const Bytes record = SampleRecord();
   const auto dir = std::filesystem::temp_directory_path();
   const auto path = dir / ("kv_container_" + std::to_string(::getpid()) + ".bin");
-  { std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(record.data()), record.size()); }
+  {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), record.size());
+  }
   std::string encoded;
   {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(
@@ -119,8 +123,9 @@ TEST(ExtractSignData, RawPartWinsOverBase64) {
   const Bytes record = SampleRecord();
   Bytes other = SampleRecord();
   other[0] = 0x55;
-  Extracted e = Extract(Concat({AsBytes("<biometric>" + EncodeBase64(other) + "</biometric><SIGN_DATA>"),
-                                record, AsBytes("</SIGN_DATA>")}));
+  Extracted e =
+      Extract(Concat({AsBytes("<biometric>" + EncodeBase64(other) + "</biometric><SIGN_DATA>"),
+                      record, AsBytes("</SIGN_DATA>")}));
   ASSERT_EQ(e.status, kOk);
   EXPECT_EQ(e.buffer, WithFlagsCleared(record));
 }
@@ -136,8 +141,8 @@ TEST(ExtractSignData, TagPositionsAndTextValues) {
   } cases[] = {
       {"serial at the very end without closing tag", "<PADSERIALNUMBER>123", kOk, "123", "", 20},
       {"tag that ends the buffer is not seen", "xx<PADSERIALNUMBER>", kOk, "0", "", 19},
-      {"padid and lower-case machine win", "<PADSERIALNUMBER>1<padid>2<MACHINE>a<machine>b<", kOk, "2",
-       "b", 47},
+      {"padid and lower-case machine win", "<PADSERIALNUMBER>1<padid>2<MACHINE>a<machine>b<", kOk,
+       "2", "b", 47},
       {"empty value", "<MACHINE><SIGN_DATA>0123456789abcdef</SIGN_DATA>", kOk, "0", "", 16},
       {"record of one byte", "<SIGN_DATA>x</SIGN_DATA>", kOk, "0", "", 1},
       {"record tag with nothing between", "<SIGN_DATA></SIGN_DATA>", kFail, "0", "", 23},
@@ -154,7 +159,8 @@ TEST(ExtractSignData, TagPositionsAndTextValues) {
     EXPECT_EQ(e.serial, c.serial);
     EXPECT_EQ(e.machine, c.machine);
     EXPECT_EQ(e.buffer.size(), c.recordSize);
-    EXPECT_EQ(e.hwType, e.buffer.size() >= 12 && c.status == kOk ? ReadI16(e.buffer.data() + 8) : -1);
+    EXPECT_EQ(e.hwType,
+              e.buffer.size() >= 12 && c.status == kOk ? ReadI16(e.buffer.data() + 8) : -1);
   }
 }
 

@@ -58,7 +58,7 @@ inline Bytes PointStream(std::uint32_t format, const std::vector<RawPoint>& poin
   return out;
 }
 
-struct RecordSpec {
+struct RecordLayout {
   std::uint32_t format = 10;
   std::int16_t hwType = 11;
   std::uint16_t flags = FLAG_DEFLATED;
@@ -71,22 +71,23 @@ struct RecordSpec {
 
 // Header plus payload; `stream` is deflated and enciphered as the flags say
 // unless `raw` is set, in which case it is used as the payload as it is.
-inline Bytes MakeRecord(const RecordSpec& spec, ByteSpan stream, bool raw = false) {
+inline Bytes MakeRecord(const RecordLayout& layout, ByteSpan stream, bool raw = false) {
   Bytes record(kRecordHeaderSize, 0);
   std::uint8_t* h = record.data();
-  WriteU32(h + 0, spec.format);
+  WriteU32(h + 0, layout.format);
   WriteU32(h + 4, 0x01020304);
-  WriteU16(h + 8, static_cast<std::uint16_t>(spec.hwType));
-  WriteU16(h + 10, spec.flags);
-  for (int i = 0; i < 4; ++i) WriteU16(h + 12 + 2 * i, static_cast<std::uint16_t>(spec.values[i]));
-  WriteU16(h + 20, static_cast<std::uint16_t>(spec.sampleInterval));
-  WriteU16(h + 22, static_cast<std::uint16_t>(spec.breakCount));
-  WriteU16(h + 24, static_cast<std::uint16_t>(spec.pointCount));
-  WriteU16(h + 26, static_cast<std::uint16_t>(spec.format8Word));
+  WriteU16(h + 8, static_cast<std::uint16_t>(layout.hwType));
+  WriteU16(h + 10, layout.flags);
+  for (int i = 0; i < 4; ++i)
+    WriteU16(h + 12 + 2 * i, static_cast<std::uint16_t>(layout.values[i]));
+  WriteU16(h + 20, static_cast<std::uint16_t>(layout.sampleInterval));
+  WriteU16(h + 22, static_cast<std::uint16_t>(layout.breakCount));
+  WriteU16(h + 24, static_cast<std::uint16_t>(layout.pointCount));
+  WriteU16(h + 26, static_cast<std::uint16_t>(layout.format8Word));
   Bytes payload(stream.begin(), stream.end());
   if (!raw) {
-    if (spec.flags & FLAG_DEFLATED) payload = Deflate(payload);
-    if (spec.flags & FLAG_BLOWFISH) payload = EncipherWithPointKey(payload);
+    if (layout.flags & FLAG_DEFLATED) payload = Deflate(payload);
+    if (layout.flags & FLAG_BLOWFISH) payload = EncipherWithPointKey(payload);
   }
   record.insert(record.end(), payload.begin(), payload.end());
   return record;

@@ -7,16 +7,16 @@ namespace kv {
 namespace {
 
 TEST(RecordHeader, FieldsAreLittleEndianAtTheirOffsets) {
-  testing::RecordSpec spec;
-  spec.format = 0x0000010a;
-  spec.hwType = -2;
-  spec.flags = FLAG_DEFLATED | FLAG_BLOWFISH;
-  spec.values[0] = -1000;
-  spec.values[3] = 0x1234;
-  spec.sampleInterval = 7;
-  spec.breakCount = 3;
-  spec.pointCount = 300;
-  const Bytes record = testing::MakeRecord(spec, Bytes{}, /*raw=*/true);
+  testing::RecordLayout layout;
+  layout.format = 0x0000010a;
+  layout.hwType = -2;
+  layout.flags = FLAG_DEFLATED | FLAG_BLOWFISH;
+  layout.values[0] = -1000;
+  layout.values[3] = 0x1234;
+  layout.sampleInterval = 7;
+  layout.breakCount = 3;
+  layout.pointCount = 300;
+  const Bytes record = testing::MakeRecord(layout, Bytes{}, /*raw=*/true);
   ASSERT_EQ(record.size(), kRecordHeaderSize);
 
   auto h = ParseRecordHeader(record);

@@ -1,13 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "biometric/signature_info.h"
+
+#include <gtest/gtest.h>
 
 namespace kv {
 namespace {
 
-SignatureInfo Preset() {
-  return {"v?", "t?", "m?", "u?", "pc?", "id?"};
-}
+SignatureInfo Preset() { return {"v?", "t?", "m?", "u?", "pc?", "id?"}; }
 
 bool operator==(const SignatureInfo& a, const SignatureInfo& b) {
   return a.version == b.version && a.timestamp == b.timestamp && a.padType == b.padType &&
@@ -37,8 +35,9 @@ TEST(ParseSignatureInfo, ReadsTheChildrenOfTheOneRoot) {
 
 TEST(ParseSignatureInfo, MissingChildKeepsItsValue) {
   SignatureInfo info = Preset();
-  ASSERT_EQ(ParseSignatureInfo("<SIGNATURE_INFO><USERID>bob</USERID><PADID/></SIGNATURE_INFO>", info),
-            kOk);
+  ASSERT_EQ(
+      ParseSignatureInfo("<SIGNATURE_INFO><USERID>bob</USERID><PADID/></SIGNATURE_INFO>", info),
+      kOk);
   SignatureInfo expected = Preset();
   expected.user = "bob";
   expected.padId = "";
@@ -47,12 +46,12 @@ TEST(ParseSignatureInfo, MissingChildKeepsItsValue) {
 
 TEST(ParseSignatureInfo, ReadsNothingWithoutExactlyOneRoot) {
   const char* texts[] = {
-      "",                                                                   // nothing
-      "<OTHER><USERID>bob</USERID></OTHER>",                                // no root of that name
+      "",                                     // nothing
+      "<OTHER><USERID>bob</USERID></OTHER>",  // no root of that name
       "<OTHER><SIGNATURE_INFO><USERID>bob</USERID></SIGNATURE_INFO></OTHER>",  // not at the top
       "<SIGNATURE_INFO><USERID>a</USERID></SIGNATURE_INFO>"
-      "<SIGNATURE_INFO><USERID>b</USERID></SIGNATURE_INFO>",                // two roots
-      "<SIGNATURE_INFO><USERID>bob</USERID>",                               // unclosed
+      "<SIGNATURE_INFO><USERID>b</USERID></SIGNATURE_INFO>",                 // two roots
+      "<SIGNATURE_INFO><USERID>bob</USERID>",                                // unclosed
       "<SIGNATURE_INFO><USERID>bob</USERID></SIGNATURE_INFO>trailing text",  // not well-formed
   };
   for (const char* xml : texts) {

@@ -1,10 +1,11 @@
+#include "crypto/z_compression.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <random>
 
 #include "base/bytes.h"
-#include "crypto/z_compression.h"
 
 namespace kv {
 namespace {
@@ -50,7 +51,9 @@ TEST(CZCompression, AgreesWithZlibUncompress) {
       // zlib's own one-shot inflate as the reference.
       Bytes reference(size + 1);
       uLongf refSize = static_cast<uLongf>(reference.size());
-      ASSERT_EQ(uncompress(reference.data(), &refSize, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+      ASSERT_EQ(
+          uncompress(reference.data(), &refSize, packed.data(), static_cast<uLong>(packed.size())),
+          Z_OK);
       reference.resize(refSize);
       ASSERT_EQ(reference, data);
 
