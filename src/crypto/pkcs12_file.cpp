@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <mutex>
 #include <optional>
 
 namespace kv {
@@ -168,14 +167,19 @@ class BagWalker {
 }  // namespace
 
 void EnsureLegacyAlgorithms() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // Loading one provider by hand stops OpenSSL from loading the default one
-    // on its own, so both are loaded. They stay for the life of the process.
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    ERR_clear_error();
-  });
+  // Loading one provider by hand stops OpenSSL from loading the default one
+  // on its own, so both are loaded. They are unloaded at exit, before
+  // OpenSSL's own clean-up runs.
+  struct Providers {
+    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    Providers() { ERR_clear_error(); }
+    ~Providers() {
+      if (legacy != nullptr) OSSL_PROVIDER_unload(legacy);
+      if (standard != nullptr) OSSL_PROVIDER_unload(standard);
+    }
+  };
+  static Providers providers;
 }
 
 bool LooksLikePkcs12(ByteSpan bytes) {

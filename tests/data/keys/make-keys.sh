@@ -16,7 +16,7 @@ cert ec-p256.key ec-p256.crt "Test Signer EC"
 
 # PEM/KEY variants of key A.
 openssl pkey -in rsa2048-a.key -traditional -out rsa2048-a-pkcs1.pem
-openssl pkey -in rsa2048-a.key -outform DER -out rsa2048-a.der
+openssl pkcs8 -topk8 -nocrypt -in rsa2048-a.key -outform DER -out rsa2048-a.der
 grep -v -- '-----' rsa2048-a.key > rsa2048-a-body.key
 openssl pkcs8 -topk8 -in rsa2048-a.key -passout "pass:$pass" -out rsa2048-a-encrypted.key
 
