@@ -72,14 +72,14 @@ bool SealSd2Item(ByteSpan contentKey, std::uint32_t bit, ByteSpan plain, ByteSpa
   std::memcpy(header + kSd2ItemHeaderSize, nonce.data(), kSd2NonceSize);
   std::uint8_t* cipher = header + kSd2ItemHeaderSize + kSd2NonceSize;
   int len = 0;
-  bool ok = EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, contentKey.data(),
-                               nonce.data()) == 1 &&
-            EVP_EncryptUpdate(ctx.get(), nullptr, &len, header, kSd2ItemHeaderSize) == 1 &&
-            EVP_EncryptUpdate(ctx.get(), cipher, &len, plain.data(),
-                              static_cast<int>(plain.size())) == 1 &&
-            EVP_EncryptFinal_ex(ctx.get(), cipher + len, &len) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kSd2TagSize,
-                                cipher + plain.size()) == 1;
+  bool ok =
+      EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, contentKey.data(), nonce.data()) ==
+          1 &&
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, header, kSd2ItemHeaderSize) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), cipher, &len, plain.data(), static_cast<int>(plain.size())) ==
+          1 &&
+      EVP_EncryptFinal_ex(ctx.get(), cipher + len, &len) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kSd2TagSize, cipher + plain.size()) == 1;
   if (!ok) out.resize(start);
   return ok;
 }

@@ -23,13 +23,13 @@ inline constexpr std::size_t kSd2ItemOverhead = kSd2ItemHeaderSize + kSd2NonceSi
 
 // Item bits. The container has no bit of its own: it is item 0.
 inline constexpr std::uint32_t kSd2Container = 0;
-inline constexpr std::uint32_t kSd2SigningTime = 0x1;    // u64 seconds since 1970, UTC
-inline constexpr std::uint32_t kSd2UserId = 0x2;         // UTF-8
-inline constexpr std::uint32_t kSd2Machine = 0x4;        // UTF-8
-inline constexpr std::uint32_t kSd2PadSerial = 0x8;      // UTF-8
-inline constexpr std::uint32_t kSd2PadModel = 0x10;      // UTF-8
-inline constexpr std::uint32_t kSd2DocumentHash = 0x20;  // SHA-256 of the document
-inline constexpr std::uint32_t kSd2Certificate = 0x1000; // signer certificate, DER
+inline constexpr std::uint32_t kSd2SigningTime = 0x1;     // u64 seconds since 1970, UTC
+inline constexpr std::uint32_t kSd2UserId = 0x2;          // UTF-8
+inline constexpr std::uint32_t kSd2Machine = 0x4;         // UTF-8
+inline constexpr std::uint32_t kSd2PadSerial = 0x8;       // UTF-8
+inline constexpr std::uint32_t kSd2PadModel = 0x10;       // UTF-8
+inline constexpr std::uint32_t kSd2DocumentHash = 0x20;   // SHA-256 of the document
+inline constexpr std::uint32_t kSd2Certificate = 0x1000;  // signer certificate, DER
 inline constexpr std::uint32_t kSd2AllItems = 0x103F;
 
 // Results of the pad library.
@@ -62,7 +62,8 @@ bool ParseSd2Blob(ByteSpan bytes, Sd2Blob& blob);
 
 // AES-256-GCM of one item under the content key. SealSd2Item appends the
 // whole item (header, nonce, ciphertext, tag) to `out`.
-bool SealSd2Item(ByteSpan contentKey, std::uint32_t bit, ByteSpan plain, ByteSpan nonce, Bytes& out);
+bool SealSd2Item(ByteSpan contentKey, std::uint32_t bit, ByteSpan plain, ByteSpan nonce,
+                 Bytes& out);
 bool OpenSd2Item(ByteSpan contentKey, const Sd2Item& item, Bytes& plain);
 
 }  // namespace kv

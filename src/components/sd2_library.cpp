@@ -48,14 +48,22 @@ int UnwrapContentKey(const Pkcs12Contents& contents, ByteSpan wrapped, Bytes& co
 
 std::u16string_view TextOf(int code) {
   switch (code) {
-    case kSd2Ok: return u"The signature data was decrypted.";
-    case kSd2BadArguments: return u"The SD2 decryption was called with invalid arguments.";
-    case kSd2NotSd2: return u"The signature data is not an SD2 block, or it is truncated.";
-    case kSd2KeyFileLocked: return u"The PKCS#12 file does not open with this password.";
-    case kSd2KeyMismatch: return u"The private key does not belong to this signature data.";
-    case kSd2ItemForged: return u"The signature data has been altered: an item fails authentication.";
-    case kSd2OutputTooSmall: return u"The output buffer is too small for the signature data.";
-    default: return {};
+    case kSd2Ok:
+      return u"The signature data was decrypted.";
+    case kSd2BadArguments:
+      return u"The SD2 decryption was called with invalid arguments.";
+    case kSd2NotSd2:
+      return u"The signature data is not an SD2 block, or it is truncated.";
+    case kSd2KeyFileLocked:
+      return u"The PKCS#12 file does not open with this password.";
+    case kSd2KeyMismatch:
+      return u"The private key does not belong to this signature data.";
+    case kSd2ItemForged:
+      return u"The signature data has been altered: an item fails authentication.";
+    case kSd2OutputTooSmall:
+      return u"The output buffer is too small for the signature data.";
+    default:
+      return {};
   }
 }
 
@@ -78,8 +86,8 @@ int VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength, const std:
       key == nullptr || keyLength == 0) {
     return kSd2BadArguments;
   }
-  std::optional<SecretText> pass =
-      PasswordFromUtf16(password != nullptr ? std::u16string_view(password) : std::u16string_view());
+  std::optional<SecretText> pass = PasswordFromUtf16(
+      password != nullptr ? std::u16string_view(password) : std::u16string_view());
   if (!pass) return kSd2BadArguments;
 
   Sd2Blob blob;

@@ -29,7 +29,8 @@ X509Ptr ReadCertificate(ByteSpan bytes) {
   }
   X509Ptr cert;
   if (AsText(bytes).starts_with("-----BEGIN")) {
-    std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+    std::unique_ptr<BIO, BioDeleter> bio(
+        BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     if (bio) cert.reset(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
   } else {
     const unsigned char* p = bytes.data();
@@ -61,7 +62,8 @@ bool ApplyMgf1(ByteSpan seed, std::uint8_t* mask, std::size_t length) {
 
 // RSA-OAEP (SHA-256, MGF1 SHA-256, empty label) done by hand over raw RSA, so
 // that its seed comes from `random` and a seeded document is reproducible.
-bool WrapContentKey(EVP_PKEY* key, ByteSpan contentKey, const RandomSource& random, Bytes& wrapped) {
+bool WrapContentKey(EVP_PKEY* key, ByteSpan contentKey, const RandomSource& random,
+                    Bytes& wrapped) {
   const int size = EVP_PKEY_get_size(key);
   if (size <= 0) return false;
   const std::size_t k = static_cast<std::size_t>(size);
@@ -74,8 +76,7 @@ bool WrapContentKey(EVP_PKEY* key, ByteSpan contentKey, const RandomSource& rand
   if (!Sha256({}, {}, db)) return false;  // hash of the empty label
   db[dbLength - contentKey.size() - 1] = 0x01;
   std::memcpy(db + dbLength - contentKey.size(), contentKey.data(), contentKey.size());
-  bool ok = random(seed, kHashLength) &&
-            ApplyMgf1(ByteSpan(seed, kHashLength), db, dbLength) &&
+  bool ok = random(seed, kHashLength) && ApplyMgf1(ByteSpan(seed, kHashLength), db, dbLength) &&
             ApplyMgf1(ByteSpan(db, dbLength), seed, kHashLength);
 
   EvpPkeyCtxPtr ctx(ok ? EVP_PKEY_CTX_new(key, nullptr) : nullptr);
@@ -111,7 +112,8 @@ RandomSource SeededRandom(std::string_view seed) {
     for (std::size_t i = 0; i < n; ++i) {
       if (state->used == kHashLength) {
         std::array<std::uint8_t, 8> counter{};
-        for (int b = 0; b < 8; ++b) counter[b] = static_cast<std::uint8_t>(state->counter >> (8 * b));
+        for (int b = 0; b < 8; ++b)
+          counter[b] = static_cast<std::uint8_t>(state->counter >> (8 * b));
         ++state->counter;
         if (!Sha256(state->seed, counter, state->block.data())) return false;
         state->used = 0;
@@ -175,7 +177,8 @@ Status BuildSd2Blob(ByteSpan certificate, const Sd2Contents& contents, Bytes& bl
   WriteU16(out.data() + 8 + wrapped.size(), static_cast<std::uint16_t>(entries.size()));
   std::array<std::uint8_t, kSd2NonceSize> nonce{};
   for (const Entry& e : entries) {
-    if (!random(nonce.data(), nonce.size()) || !SealSd2Item(contentKey, e.bit, e.plain, nonce, out)) {
+    if (!random(nonce.data(), nonce.size()) ||
+        !SealSd2Item(contentKey, e.bit, e.plain, nonce, out)) {
       ERR_clear_error();
       return kFail;
     }

@@ -13,7 +13,7 @@
 namespace kv {
 
 struct Sd2Contents {
-  Bytes container;                          // the decrypted container; always written
+  Bytes container;                           // the decrypted container; always written
   std::optional<std::uint64_t> signingTime;  // seconds since 1970, UTC
   std::optional<std::string> userId;
   std::optional<std::string> machine;

@@ -22,7 +22,7 @@ struct FieldDecryption {
   Status status = kFail;
   DecryptMethod method = DecryptMethod::Rsa;
   DecryptStage stage = DecryptStage::Decryption;
-  Bytes plaintext;                        // handed to the container decoder
+  Bytes plaintext;                       // handed to the container decoder
   std::vector<DecryptMessage> messages;  // to be shown in this order
 };
 

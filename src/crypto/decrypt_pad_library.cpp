@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/base64.h"
+#include "components/sd2_format.h"
 #include "components/sd2_library.h"
 #include "crypto/password_text.h"
 
@@ -14,9 +15,9 @@ namespace {
 
 constexpr std::string_view kOpenTag = "<biometric>";
 constexpr std::size_t kCloseTagLength = 12;  // "</biometric>"
-constexpr std::uint32_t kAllItems = 0x103F;
 // Items read after the container, in this order.
-constexpr std::uint32_t kItemOrder[] = {0x1, 0x2, 0x8, 0x10, 0x20, 0x4, 0x1000};
+constexpr std::uint32_t kItemOrder[] = {kSd2SigningTime,  kSd2UserId,  kSd2PadSerial,  kSd2PadModel,
+                                        kSd2DocumentHash, kSd2Machine, kSd2Certificate};
 
 // The SD2 blob: the Base64 after "<biometric>", up to the closing tag that
 // ends the data, with the escaped line breaks taken out.
@@ -26,7 +27,8 @@ std::optional<Bytes> ExtractBlob(ByteSpan encrypted) {
   if (open == std::string_view::npos) return std::nullopt;
   const std::size_t start = open + kOpenTag.size();
   if (text.size() < kCloseTagLength || start >= text.size() - kCloseTagLength) return std::nullopt;
-  const std::string base64 = RemoveAll(text.substr(start, text.size() - kCloseTagLength - start), "&#xD;\n");
+  const std::string base64 =
+      RemoveAll(text.substr(start, text.size() - kCloseTagLength - start), "&#xD;\n");
   std::optional<Bytes> blob = DecodeBase64(base64);
   if (!blob || blob->empty() || blob->size() > std::numeric_limits<std::uint32_t>::max()) {
     return std::nullopt;
@@ -56,19 +58,20 @@ Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
   if (!password16 || !blob) return kFail;
 
   const auto blobLength = static_cast<std::uint32_t>(blob->size());
-  const auto keyLength =
-      static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), std::numeric_limits<std::uint32_t>::max()));
+  const auto keyLength = static_cast<std::uint32_t>(
+      std::min<std::size_t>(key.size(), std::numeric_limits<std::uint32_t>::max()));
   auto call = [&](std::uint8_t* out, std::uint32_t* outLength, std::uint32_t* flags) {
     return VDRSADecryptSignData(out, outLength, blob->data(), blobLength, key.data(), keyLength,
                                 password16->c_str(), flags);
   };
 
-  std::uint32_t flags = kAllItems;
+  std::uint32_t flags = kSd2AllItems;
   std::uint32_t length = 0;
   int rc = call(nullptr, &length, &flags);
   if (rc == 0) {
-    // The container is never longer than the blob that holds it.
-    Bytes out(std::min<std::size_t>(length, blob->size()));
+    // The container is never longer than the blob that holds it. One byte at
+    // least, so that an empty container is not taken for a length query.
+    Bytes out(std::max<std::size_t>(1, std::min<std::size_t>(length, blob->size())));
     std::uint32_t outLength = static_cast<std::uint32_t>(out.size());
     rc = call(out.data(), &outLength, &flags);
     if (rc == 0 && outLength > 0) {

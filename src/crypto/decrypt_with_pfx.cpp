@@ -14,7 +14,8 @@ namespace {
 // random bytes instead of an error unless implicit rejection is switched off;
 // we need the error, to report a key that does not match the document.
 bool PreparePkcs1Decryption(EVP_PKEY_CTX* ctx) {
-  if (EVP_PKEY_decrypt_init(ctx) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1) {
+  if (EVP_PKEY_decrypt_init(ctx) != 1 ||
+      EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1) {
     return false;
   }
 #ifdef OSSL_ASYM_CIPHER_PARAM_IMPLICIT_REJECTION

@@ -10,9 +10,9 @@
 namespace kv {
 namespace {
 
-// Exporters use a few thousand iterations per derivation. The budget covers
-// every encrypted bag of one file and the MAC may use half of it, so that a
-// crafted file cannot keep the program busy for minutes.
+// Exporters use a few thousand iterations per derivation. One budget covers
+// the MAC checks and every encrypted bag of one file, so that a crafted file
+// cannot keep the program busy for minutes (4 million take about a second).
 constexpr std::int64_t kIterationBudget = 4'000'000;
 constexpr int kMaxNesting = 4;
 
@@ -80,6 +80,8 @@ class BagWalker {
  public:
   BagWalker(const char* pass, int passLength, std::int64_t budget, Pkcs12Contents& contents)
       : pass_(pass), passLength_(passLength), budget_(budget), contents_(contents) {}
+
+  std::int64_t BudgetLeft() const { return budget_; }
 
   bool Spend(std::optional<std::int64_t> iterations) {
     if (!iterations || *iterations > budget_) return false;
@@ -196,18 +198,15 @@ bool OpenPkcs12(ByteSpan bytes, const std::string& password, Pkcs12Contents& con
     ERR_clear_error();
     return false;
   }
-  const std::int64_t budget = kIterationBudget;
+  if (password.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  std::int64_t budget = kIterationBudget;
   const bool hasMac = PKCS12_mac_present(p12.get()) == 1;
+  std::optional<std::int64_t> macIterations;
   if (hasMac) {
     const ASN1_INTEGER* iterations = nullptr;
     PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, p12.get());
-    // A missing count means 1. An empty password may cost two checks.
-    std::optional<std::int64_t> n =
-        iterations ? IntegerValue(iterations) : std::optional<std::int64_t>(1);
-    if (!n || *n > budget / 2) {
-      ERR_clear_error();
-      return false;
-    }
+    macIterations =
+        iterations ? IntegerValue(iterations) : std::optional<std::int64_t>(1);  // the default
   }
 
   // An empty password is ambiguous in PKCS #12: writers use either no
@@ -225,7 +224,11 @@ bool OpenPkcs12(ByteSpan bytes, const std::string& password, Pkcs12Contents& con
 
   bool opened = false;
   for (const Candidate& c : candidates) {
-    if (hasMac && PKCS12_verify_mac(p12.get(), c.pass, c.length) != 1) continue;
+    if (hasMac) {
+      if (!macIterations || *macIterations > budget) break;
+      budget -= *macIterations;
+      if (PKCS12_verify_mac(p12.get(), c.pass, c.length) != 1) continue;
+    }
     Pkcs12Contents found;
     BagWalker walker(c.pass, c.length, budget, found);
     if (walker.WalkAuthSafes(p12.get())) {
@@ -233,6 +236,7 @@ bool OpenPkcs12(ByteSpan bytes, const std::string& password, Pkcs12Contents& con
       opened = true;
       break;
     }
+    budget = walker.BudgetLeft();
   }
   ERR_clear_error();
   return opened;

@@ -45,9 +45,9 @@ CallResult Call(ByteSpan blob, ByteSpan key, const std::u16string& password, std
                 std::uint32_t capacity) {
   Bytes out(capacity, 0xcc);
   std::uint32_t length = capacity;
-  int rc = VDRSADecryptSignData(out.data(), &length, blob.data(), static_cast<std::uint32_t>(blob.size()),
-                                key.data(), static_cast<std::uint32_t>(key.size()), password.c_str(),
-                                &flags);
+  int rc = VDRSADecryptSignData(out.data(), &length, blob.data(),
+                                static_cast<std::uint32_t>(blob.size()), key.data(),
+                                static_cast<std::uint32_t>(key.size()), password.c_str(), &flags);
   out.resize(rc == kSd2Ok ? length : 0);
   return {rc, out, flags};
 }
@@ -150,7 +150,8 @@ TEST(Sd2Library, DamagedBlobs) {
   const Bytes blob = BuildBlob(FullContents());
   const std::size_t k = 256;
   const std::size_t items = 8 + k + 2;  // first item (the container) starts here
-  const std::size_t tag = items + kSd2ItemHeaderSize + kSd2NonceSize + FullContents().container.size();
+  const std::size_t tag =
+      items + kSd2ItemHeaderSize + kSd2NonceSize + FullContents().container.size();
   auto patched = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
     Bytes b = blob;
     for (std::size_t i = 0; i < bytes.size(); ++i) b[at + i] = bytes[i];
@@ -182,7 +183,8 @@ TEST(Sd2Library, DamagedBlobs) {
       {"byte after the last item", trailing, kSd2NotSd2},
       {"wrapped key", flipped(8 + 100), kSd2KeyMismatch},
       {"container nonce", flipped(items + kSd2ItemHeaderSize), kSd2ItemForged},
-      {"container ciphertext", flipped(items + kSd2ItemHeaderSize + kSd2NonceSize + 3), kSd2ItemForged},
+      {"container ciphertext", flipped(items + kSd2ItemHeaderSize + kSd2NonceSize + 3),
+       kSd2ItemForged},
       {"container tag", flipped(tag + 15), kSd2ItemForged},
   };
   for (const Case& c : cases) EXPECT_EQ(Status(c.bytes), c.expected) << c.what;
@@ -190,6 +192,28 @@ TEST(Sd2Library, DamagedBlobs) {
   // Every truncation is caught by the layout check, before any key work.
   for (std::size_t n = 1; n < blob.size(); ++n) {
     ASSERT_EQ(Status(ByteSpan(blob).first(n)), kSd2NotSd2) << n;
+  }
+}
+
+TEST(Sd2Library, RandomDamageNeverYieldsOtherBytes) {
+  const Sd2Contents contents = FullContents();
+  const Bytes blob = BuildBlob(contents);
+  const Bytes key = ReadFileBytes(KeyPath("rsa2048-a.pfx"));
+  std::uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u; };
+  for (int round = 0; round < 200; ++round) {
+    Bytes damaged = blob;
+    const int flips = 1 + static_cast<int>(next() % 3);
+    for (int f = 0; f < flips; ++f)
+      damaged[next() % damaged.size()] ^= static_cast<std::uint8_t>(1 + next() % 255);
+    CallResult r = Call(damaged, key, kPass16, kSd2AllItems, 4096);
+    // Damage outside the container leaves the container readable, and the
+    // container is all this call returns.
+    if (r.rc == kSd2Ok) {
+      EXPECT_EQ(r.out, contents.container) << round;
+    } else {
+      EXPECT_TRUE(r.rc == kSd2NotSd2 || r.rc == kSd2KeyMismatch || r.rc == kSd2ItemForged) << r.rc;
+    }
   }
 }
 
@@ -227,12 +251,18 @@ TEST(Sd2Library, OutputTooSmallAndBadArguments) {
   const std::uint8_t* k = key.data();
   const auto n = static_cast<std::uint32_t>(blob.size());
   const auto kn = static_cast<std::uint32_t>(key.size());
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, nullptr, b, n, k, kn, kPass16.c_str(), &fl), kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, kn, kPass16.c_str(), nullptr), kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, nullptr, n, k, kn, kPass16.c_str(), &fl), kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, 0, k, kn, kPass16.c_str(), &fl), kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, nullptr, kn, kPass16.c_str(), &fl), kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, 0, kPass16.c_str(), &fl), kSd2BadArguments);
+  EXPECT_EQ(VDRSADecryptSignData(nullptr, nullptr, b, n, k, kn, kPass16.c_str(), &fl),
+            kSd2BadArguments);
+  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, kn, kPass16.c_str(), nullptr),
+            kSd2BadArguments);
+  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, nullptr, n, k, kn, kPass16.c_str(), &fl),
+            kSd2BadArguments);
+  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, 0, k, kn, kPass16.c_str(), &fl),
+            kSd2BadArguments);
+  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, nullptr, kn, kPass16.c_str(), &fl),
+            kSd2BadArguments);
+  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, 0, kPass16.c_str(), &fl),
+            kSd2BadArguments);
   EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, kn, lone, &fl), kSd2BadArguments);
   EXPECT_EQ(VDControlExit(), 0);
 }

@@ -40,7 +40,8 @@ TEST(Sd2Writer, BlobOpensWithTheOpensslToolAndCryptopp) {
   contents.padModel = "Pad 7";
   Bytes blob;
   // The PEM form of the certificate; DER is tried below.
-  ASSERT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("rsa2048-a.crt")), contents, blob, SystemRandom()), kOk);
+  ASSERT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("rsa2048-a.crt")), contents, blob, SystemRandom()),
+            kOk);
 
   Sd2Blob parsed;
   ASSERT_TRUE(ParseSd2Blob(blob, parsed));
@@ -54,7 +55,8 @@ TEST(Sd2Writer, BlobOpensWithTheOpensslToolAndCryptopp) {
   testing::WriteFileBytes(wrapped, parsed.wrappedKey);
   testing::RunTool("openssl pkeyutl -decrypt -inkey '" + KeyPath("rsa2048-a.key") +
                    "' -pkeyopt rsa_padding_mode:oaep -pkeyopt rsa_oaep_md:sha256"
-                   " -pkeyopt rsa_mgf1_md:sha256 -in '" + wrapped + "' -out '" + unwrapped + "'");
+                   " -pkeyopt rsa_mgf1_md:sha256 -in '" +
+                   wrapped + "' -out '" + unwrapped + "'");
   const Bytes contentKey = ReadFileBytes(unwrapped);
   ASSERT_EQ(contentKey.size(), 32u);
   EXPECT_EQ(OpenWithCryptopp(contentKey, parsed.items[0]), contents.container);
@@ -66,7 +68,8 @@ TEST(Sd2Writer, SeededOutputIsReproducible) {
   contents.container = ToBytes("<SIGNATURE_DATA/>");
   contents.signingTime = 1;
   const std::string der = ScratchDir::File("a.der");
-  testing::RunTool("openssl x509 -in '" + KeyPath("rsa2048-a.crt") + "' -outform DER -out '" + der + "'");
+  testing::RunTool("openssl x509 -in '" + KeyPath("rsa2048-a.crt") + "' -outform DER -out '" + der +
+                   "'");
   const Bytes cert = ReadFileBytes(der);
 
   Bytes a, b, c, d;
@@ -92,12 +95,15 @@ TEST(Sd2Writer, Refusals) {
   const Bytes rsa = ReadFileBytes(KeyPath("rsa2048-a.crt"));
   Bytes blob{1, 2, 3};
 
-  EXPECT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("ec-p256.crt")), contents, blob, SystemRandom()), kFail);
+  EXPECT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("ec-p256.crt")), contents, blob, SystemRandom()),
+            kFail);
   EXPECT_TRUE(blob.empty());
-  EXPECT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("rsa2048-a.key")), contents, blob, SystemRandom()), kFail);
+  EXPECT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("rsa2048-a.key")), contents, blob, SystemRandom()),
+            kFail);
   EXPECT_EQ(BuildSd2Blob(ToBytes("garbage"), contents, blob, SystemRandom()), kFail);
   EXPECT_EQ(BuildSd2Blob({}, contents, blob, SystemRandom()), kFail);
-  EXPECT_EQ(BuildSd2Blob(rsa, contents, blob, [](std::uint8_t*, std::size_t) { return false; }), kFail);
+  EXPECT_EQ(BuildSd2Blob(rsa, contents, blob, [](std::uint8_t*, std::size_t) { return false; }),
+            kFail);
   EXPECT_EQ(BuildSd2Blob(rsa, contents, blob, RandomSource{}), kFail);
   contents.documentSha256 = Bytes(31);
   EXPECT_EQ(BuildSd2Blob(rsa, contents, blob, SystemRandom()), kFail);

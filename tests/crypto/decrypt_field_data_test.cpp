@@ -59,11 +59,14 @@ std::string Sd2Element(const Bytes& container, std::optional<std::string> user =
   contents.userId = std::move(user);
   contents.signingTime = 1700000000;
   Bytes blob;
-  EXPECT_EQ(BuildSd2Blob(ReadFileBytes(KeyPath("rsa2048-a.crt")), contents, blob, SeededRandom("t")), kOk);
+  EXPECT_EQ(
+      BuildSd2Blob(ReadFileBytes(KeyPath("rsa2048-a.crt")), contents, blob, SeededRandom("t")),
+      kOk);
   return Sd2BiometricElement(blob);
 }
 
-const Bytes kContainer = ToBytes("<SIGNATURE_DATA><MACHINE>pc</MACHINE><SIGN_DATA>x</SIGN_DATA></SIGNATURE_DATA>");
+const Bytes kContainer =
+    ToBytes("<SIGNATURE_DATA><MACHINE>pc</MACHINE><SIGN_DATA>x</SIGN_DATA></SIGNATURE_DATA>");
 
 TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   const std::string pemCopy = testing::ScratchDir::File("key.Pem");
@@ -76,10 +79,12 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   const std::string pfx = KeyPath("rsa2048-a.pfx");
   const std::string standardXml = "<SIGNATURE_INFO><METHOD_INFO>Standard</METHOD_INFO>";
 
-  const DecryptMessage keyLoad{2025, "The loading of the private key failed.", "", MessageIcon::Error};
+  const DecryptMessage keyLoad{2025, "The loading of the private key failed.", "",
+                               MessageIcon::Error};
   const DecryptMessage pemWarning{
-      2055, "KEY and PEM format is not supported for this document. Please use PKCS#12 (.pfx, .p12)!",
-      "", MessageIcon::Warning};
+      2055,
+      "KEY and PEM format is not supported for this document. Please use PKCS#12 (.pfx, .p12)!", "",
+      MessageIcon::Warning};
   const DecryptMessage wrongPassword{0, "The PKCS#12 file does not open with this password.",
                                      "Valdrone SD2 Error", MessageIcon::Error};
 
@@ -94,27 +99,116 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
     std::vector<DecryptMessage> messages;
   };
   const std::vector<Case> cases = {
-      {"standard, no key file needed", standard, standardXml, "10", "/", "", kOk,
-       DecryptMethod::Standard, DecryptStage::Done, Counting(16), {}},
-      {"standard also for version 11", standard, standardXml, "11", "/", "", kOk,
-       DecryptMethod::Standard, DecryptStage::Done, Counting(16), {}},
-      {"standard tag at position 0 does not count", standard,
-       "<METHOD_INFO>Standard</METHOD_INFO>", "10", "/", "", kFail, DecryptMethod::Rsa,
-       DecryptStage::KeyLoad, {}, {keyLoad}},
-      {"RSA with a PEM key", rsa, "<X/>", "10", KeyPath("rsa2048-a.key"), "", kOk, DecryptMethod::Rsa,
-       DecryptStage::Done, kContainer, {}},
-      {"RSA with a PKCS #12 key", rsa, "", "10", pfx, kKeyPassword, kOk, DecryptMethod::Rsa,
-       DecryptStage::Done, kContainer, {}},
-      {"RSA with a key that does not match", rsaForB, "", "10", pfx, kKeyPassword, kFail,
-       DecryptMethod::Rsa, DecryptStage::Decryption, {}, {}},
-      {"key file that does not load", rsa, "", "10", KeyPath("rsa2048-a-pkcs1.pem"), "", kFail,
-       DecryptMethod::Rsa, DecryptStage::KeyLoad, {}, {keyLoad}},
-      {"pad library", sd2, "", "11", pfx, kKeyPassword, kOk, DecryptMethod::PadLibrary,
-       DecryptStage::Done, kContainer, {}},
-      {"pad library, wrong password", sd2, "", "11", pfx, "wrong", -3, DecryptMethod::PadLibrary,
-       DecryptStage::Decryption, {}, {wrongPassword}},
-      {"pad library with a PEM key", sd2, "", "11", pemCopy, "", kFail, DecryptMethod::PadLibrary,
-       DecryptStage::KeyFormat, {}, {pemWarning}},
+      {"standard, no key file needed",
+       standard,
+       standardXml,
+       "10",
+       "/",
+       "",
+       kOk,
+       DecryptMethod::Standard,
+       DecryptStage::Done,
+       Counting(16),
+       {}},
+      {"standard also for version 11",
+       standard,
+       standardXml,
+       "11",
+       "/",
+       "",
+       kOk,
+       DecryptMethod::Standard,
+       DecryptStage::Done,
+       Counting(16),
+       {}},
+      {"standard tag at position 0 does not count",
+       standard,
+       "<METHOD_INFO>Standard</METHOD_INFO>",
+       "10",
+       "/",
+       "",
+       kFail,
+       DecryptMethod::Rsa,
+       DecryptStage::KeyLoad,
+       {},
+       {keyLoad}},
+      {"RSA with a PEM key",
+       rsa,
+       "<X/>",
+       "10",
+       KeyPath("rsa2048-a.key"),
+       "",
+       kOk,
+       DecryptMethod::Rsa,
+       DecryptStage::Done,
+       kContainer,
+       {}},
+      {"RSA with a PKCS #12 key",
+       rsa,
+       "",
+       "10",
+       pfx,
+       kKeyPassword,
+       kOk,
+       DecryptMethod::Rsa,
+       DecryptStage::Done,
+       kContainer,
+       {}},
+      {"RSA with a key that does not match",
+       rsaForB,
+       "",
+       "10",
+       pfx,
+       kKeyPassword,
+       kFail,
+       DecryptMethod::Rsa,
+       DecryptStage::Decryption,
+       {},
+       {}},
+      {"key file that does not load",
+       rsa,
+       "",
+       "10",
+       KeyPath("rsa2048-a-pkcs1.pem"),
+       "",
+       kFail,
+       DecryptMethod::Rsa,
+       DecryptStage::KeyLoad,
+       {},
+       {keyLoad}},
+      {"pad library",
+       sd2,
+       "",
+       "11",
+       pfx,
+       kKeyPassword,
+       kOk,
+       DecryptMethod::PadLibrary,
+       DecryptStage::Done,
+       kContainer,
+       {}},
+      {"pad library, wrong password",
+       sd2,
+       "",
+       "11",
+       pfx,
+       "wrong",
+       -3,
+       DecryptMethod::PadLibrary,
+       DecryptStage::Decryption,
+       {},
+       {wrongPassword}},
+      {"pad library with a PEM key",
+       sd2,
+       "",
+       "11",
+       pemCopy,
+       "",
+       kFail,
+       DecryptMethod::PadLibrary,
+       DecryptStage::KeyFormat,
+       {},
+       {pemWarning}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,8 +222,10 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
 }
 
 TEST(DecryptFieldData, PemOrKeyPathEndings) {
-  for (const char* yes : {"a.pem", "key.Pem", "x.KEY", "x.pfx.key", "/k/monkey"}) EXPECT_TRUE(IsPemOrKeyPath(yes)) << yes;
-  for (const char* no : {"a.pfx", "a.p12", "em", "", "a.pem "}) EXPECT_FALSE(IsPemOrKeyPath(no)) << no;
+  for (const char* yes : {"a.pem", "key.Pem", "x.KEY", "x.pfx.key", "/k/monkey"})
+    EXPECT_TRUE(IsPemOrKeyPath(yes)) << yes;
+  for (const char* no : {"a.pfx", "a.p12", "em", "", "a.pem "})
+    EXPECT_FALSE(IsPemOrKeyPath(no)) << no;
 }
 
 TEST(DecryptWithPadLibrary, ElementWithinTextAndEscapedLineBreaks) {
@@ -139,8 +235,9 @@ TEST(DecryptWithPadLibrary, ElementWithinTextAndEscapedLineBreaks) {
   ASSERT_NE(element.find("&#xD;\n"), std::string::npos);
   Bytes plain{1};
   std::vector<DecryptMessage> messages;
-  EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
-            kOk);
+  EXPECT_EQ(
+      DecryptWithPadLibrary(plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
+      kOk);
   EXPECT_EQ(plain, big);
   EXPECT_TRUE(messages.empty());
 }

@@ -29,7 +29,8 @@ Bytes PemKeyDer(const std::string& file) {
   return key;
 }
 
-Status ViaPfx(const std::string& file, const std::string& password, ByteSpan encrypted, Bytes& plain) {
+Status ViaPfx(const std::string& file, const std::string& password, ByteSpan encrypted,
+              Bytes& plain) {
   return DecryptWithPfx(ReadFileBytes(KeyPath(file)), encrypted, password, plain);
 }
 
@@ -44,7 +45,8 @@ TEST(DecryptRsa, DataEncryptedByOpensslDecryptsOnBothPaths) {
   ASSERT_EQ(cipher.size(), 3 * 256u);
   for (const char* pfx : {"rsa2048-a.pfx", "rsa2048-a-legacy.pfx", "rsa2048-a-nopass.pfx"}) {
     SCOPED_TRACE(pfx);
-    const std::string password = std::string(pfx).find("nopass") != std::string::npos ? "" : kKeyPassword;
+    const std::string password =
+        std::string(pfx).find("nopass") != std::string::npos ? "" : kKeyPassword;
     Bytes plain{9};
     EXPECT_EQ(ViaPfx(pfx, password, cipher, plain), kOk);
     EXPECT_EQ(plain, Message(600));
@@ -66,7 +68,7 @@ TEST(DecryptRsa, DataEncryptedByOpensslDecryptsOnBothPaths) {
 TEST(DecryptRsa, KeyThatDoesNotMatchFails) {
   const Bytes forB = OpensslEncryptBlocks(KeyPath("rsa2048-b.crt"), Message(200), 245);
   Bytes mixed(ThreeBlocksForA().begin(), ThreeBlocksForA().begin() + 256);  // A's first block
-  mixed.insert(mixed.end(), forB.begin(), forB.end());                       // then one of B's
+  mixed.insert(mixed.end(), forB.begin(), forB.end());                      // then one of B's
 
   for (const Bytes* cipher : {&forB, static_cast<const Bytes*>(&mixed)}) {
     Bytes plain{9};
@@ -93,7 +95,8 @@ TEST(DecryptRsa, PartialBlocks) {
   EXPECT_EQ(DecryptWithPemKey(plain, twoMinusOne, PemKeyDer("rsa2048-a.key")), kFail);
   // Less than one block is no data on either path.
   EXPECT_EQ(ViaPfx("rsa2048-a.pfx", kKeyPassword, ByteSpan(cipher).first(255), plain), kFail);
-  EXPECT_EQ(DecryptWithPemKey(plain, ByteSpan(cipher).first(255), PemKeyDer("rsa2048-a.key")), kFail);
+  EXPECT_EQ(DecryptWithPemKey(plain, ByteSpan(cipher).first(255), PemKeyDer("rsa2048-a.key")),
+            kFail);
 }
 
 TEST(DecryptRsa, ModulusAbove4096BitsOnlyOnThePkcs12Path) {
@@ -113,10 +116,10 @@ TEST(DecryptRsa, CertificateChoiceByFriendlyName) {
     Status expected;
   };
   const std::vector<Case> cases = {
-      {"a-then-b-unnamed.pfx", kOk},         // first: A
-      {"a-named-then-b-unnamed.pfx", kOk},   // the only name: A
-      {"a-then-b-named.pfx", kFail},         // the only name: B
-      {"a-named-then-b-named.pfx", kFail},   // the last name: B
+      {"a-then-b-unnamed.pfx", kOk},        // first: A
+      {"a-named-then-b-unnamed.pfx", kOk},  // the only name: A
+      {"a-then-b-named.pfx", kFail},        // the only name: B
+      {"a-named-then-b-named.pfx", kFail},  // the last name: B
   };
   for (const Case& c : cases) {
     Bytes plain;
@@ -131,7 +134,8 @@ Bytes PfxBThenA(bool nameA) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(KeyPath(file).c_str(), "r"), fclose);
     return X509Ptr(PEM_read_X509(f.get(), nullptr, nullptr, nullptr));
   };
-  std::unique_ptr<FILE, int (*)(FILE*)> keyFile(fopen(KeyPath("rsa2048-a.key").c_str(), "r"), fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> keyFile(fopen(KeyPath("rsa2048-a.key").c_str(), "r"),
+                                                fclose);
   EvpPkeyPtr key(PEM_read_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr));
   X509Ptr a = readCert("rsa2048-a.crt"), b = readCert("rsa2048-b.crt");
   if (nameA) X509_alias_set1(a.get(), reinterpret_cast<const unsigned char*>("Signer A"), -1);
@@ -172,7 +176,8 @@ TEST(DecryptRsa, BadInput) {
       {"block of zeros", Bytes(256, 0), pfx, der},
       {"misaligned", Bytes(good.begin() + 1, good.end()), pfx, der},
       {"empty key", good, {}, {}},
-      {"truncated key", good, Bytes(pfx.begin(), pfx.begin() + 100), Bytes(der.begin(), der.begin() + 100)},
+      {"truncated key", good, Bytes(pfx.begin(), pfx.begin() + 100),
+       Bytes(der.begin(), der.begin() + 100)},
       {"damaged key", good, Bytes(pfx.begin(), pfx.end() - 1), garbageKey},
       {"key of the other kind", good, der, pfx},
   };
@@ -194,20 +199,23 @@ TEST(DecryptRsa, BadInput) {
   Bytes oddPlain;
   EXPECT_EQ(DecryptWithPemKey(oddPlain, odd, ReadFileBytes(der1028)), kFail);
   Bytes plain;
-  EXPECT_EQ(DecryptWithPfx(ReadFileBytes(KeyPath("ec-p256.pfx")), good, kKeyPassword, plain), kFail);
+  EXPECT_EQ(DecryptWithPfx(ReadFileBytes(KeyPath("ec-p256.pfx")), good, kKeyPassword, plain),
+            kFail);
 }
 
 TEST(DecryptRsa, SignDataKeepsOrEmptiesTheOutput) {
   const Bytes before{1, 2, 3};
   Bytes plain = before;
-  EXPECT_EQ(DecryptSignData({}, ReadFileBytes(KeyPath("rsa2048-a.pfx")), true, plain, kKeyPassword), kFail);
+  EXPECT_EQ(DecryptSignData({}, ReadFileBytes(KeyPath("rsa2048-a.pfx")), true, plain, kKeyPassword),
+            kFail);
   EXPECT_TRUE(plain.empty());
   plain = before;  // a failing PKCS #12 decryption leaves it alone
   EXPECT_EQ(DecryptSignData(ThreeBlocksForA(), ReadFileBytes(KeyPath("rsa2048-b.pfx")), true, plain,
                             kKeyPassword),
             kFail);
   EXPECT_EQ(plain, before);
-  EXPECT_EQ(DecryptSignData(ThreeBlocksForA(), PemKeyDer("rsa2048-b.key"), false, plain, ""), kFail);
+  EXPECT_EQ(DecryptSignData(ThreeBlocksForA(), PemKeyDer("rsa2048-b.key"), false, plain, ""),
+            kFail);
   EXPECT_TRUE(plain.empty());
 }
 

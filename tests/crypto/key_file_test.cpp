@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "crypto/key_file.h"
@@ -60,7 +61,8 @@ TEST(KeyFile, KindsOfKeyFile) {
 TEST(KeyFile, OddContents) {
   const Bytes pfx = ReadFileBytes(KeyPath("rsa2048-a.pfx"));
   const Bytes pem = ReadFileBytes(KeyPath("rsa2048-a.key"));
-  std::string headerOnly = "-----BEGIN PRIVATE KEY-----\n" + std::string(AsText(pem)).substr(28, 200);
+  std::string headerOnly =
+      "-----BEGIN PRIVATE KEY-----\n" + std::string(AsText(pem)).substr(28, 200);
   Bytes sparse;  // an over-long file is refused before it is read
   struct Case {
     const char* name;
@@ -121,7 +123,8 @@ TEST(KeyFile, PathsOfFewerThanFiveCharactersCountAsAbsent) {
     bool longEnough;
   };
   // Characters count, not bytes: "äö.p" is four characters in six bytes.
-  const std::vector<Case> cases = {{"k.pe", false}, {"kk.pe", true}, {"äö.p", false}, {"äöü.p", true}};
+  const std::vector<Case> cases = {
+      {"k.pe", false}, {"kk.pe", true}, {"äö.p", false}, {"äöü.p", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const Status expected = c.longEnough ? kOk : kFail;
@@ -162,6 +165,19 @@ TEST(KeyFile, Passwords) {
     bool isPfx = false;
     ASSERT_EQ(ValidateKeyFile(KeyPath(c.file), isPfx), kOk);
     EXPECT_EQ(CheckKeyPassword(c.password, KeyPath(c.file), isPfx), c.expected);
+  }
+}
+
+TEST(KeyFile, ExcessiveKeyDerivationsAreRefusedAtOnce) {
+  // Millions of iterations would take seconds each; such files are refused
+  // before any derivation runs.
+  for (const char* file : {"slow-bags.pfx", "slow-mac.pfx"}) {
+    SCOPED_TRACE(file);
+    bool isPfx = false;
+    ASSERT_EQ(ValidateKeyFile(KeyPath(file), isPfx), kOk);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CheckKeyPassword(testing::kKeyPassword, KeyPath(file), isPfx), kFail);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   }
 }
 

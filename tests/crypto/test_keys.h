@@ -31,7 +31,8 @@ inline Bytes ReadFileBytes(const std::string& path) {
 
 inline void WriteFileBytes(const std::string& path, ByteSpan bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -66,7 +67,8 @@ inline void RunTool(const std::string& command) {
 
 // PKCS #1 v1.5 encryption by the openssl tool, one block per `chunk` bytes of
 // the message (the last block takes the rest), concatenated.
-inline Bytes OpensslEncryptBlocks(const std::string& certOrKey, ByteSpan message, std::size_t chunk) {
+inline Bytes OpensslEncryptBlocks(const std::string& certOrKey, ByteSpan message,
+                                  std::size_t chunk) {
   const bool isCert = certOrKey.ends_with(".crt");
   Bytes out;
   for (std::size_t pos = 0, n = 0; pos < message.size(); pos += chunk, ++n) {

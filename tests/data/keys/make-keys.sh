@@ -39,3 +39,7 @@ p12 a-named-then-b-named.pfx -inkey rsa2048-a.key -in rsa2048-a.crt -certfile rs
   -name "Signer A" -caname "Signer B" -passout "pass:$pass"
 p12 a-named-then-b-unnamed.pfx -inkey rsa2048-a.key -in rsa2048-a.crt -certfile rsa2048-b.crt \
   -name "Signer A" -passout "pass:$pass"
+# Key derivations far above what exporters use: refused, not ground through.
+p12 slow-bags.pfx -inkey rsa2048-a.key -in rsa2048-a.crt -iter 5000000 -nomaciter \
+  -passout "pass:$pass"
+p12 slow-mac.pfx -inkey rsa2048-a.key -in rsa2048-a.crt -iter 5000000 -passout "pass:$pass"
