@@ -45,6 +45,7 @@ std::optional<TiffScan> Scan(MemoryTiff& tiff) {
     if (auto table = tiff.ByteTag(kTagSignatureTable)) tables.push_back(std::move(*table));
     if (!HashImageData(tiff.get(), tiff.bytes(), ctx.get())) return std::nullopt;
   }
+  if (tiff.HadErrors()) return std::nullopt;
   for (const auto& table : tables)
     if (EVP_DigestUpdate(ctx.get(), table.data(), table.size()) != 1) return std::nullopt;
   scan.anyTable = !tables.empty();

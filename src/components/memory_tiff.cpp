@@ -17,16 +17,16 @@ std::unique_ptr<MemoryTiff> MemoryTiff::Open(ByteSpan bytes) {
   static constexpr std::uint8_t kLittleEndianTiff[] = {0x49, 0x49, 0x2a, 0x00};
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kLittleEndianTiff, 4) != 0) return nullptr;
 
+  std::unique_ptr<MemoryTiff> tiff(new MemoryTiff(bytes));
   std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), CountError, tiff.get());
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
   // Reading raw tags never needs more than the file holds; a lying count must
   // not make libtiff ask for gigabytes.
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
                                       static_cast<tmsize_t>(bytes.size()) + (1 << 20));
 
-  std::unique_ptr<MemoryTiff> tiff(new MemoryTiff(bytes));
   // "m": no memory mapping, every read goes through Read() and its bounds.
   tiff->tiff_ = TIFFClientOpenExt("memory", "rm", tiff.get(), Read, Write, Seek, Close, Size,
                                   nullptr, nullptr, options.get());
@@ -86,6 +86,11 @@ toff_t MemoryTiff::Seek(thandle_t self, toff_t offset, int whence) {
 }
 
 int MemoryTiff::Close(thandle_t) { return 0; }
+
+int MemoryTiff::CountError(TIFF*, void* self, const char*, const char*, va_list) {
+  ++static_cast<MemoryTiff*>(self)->errors_;
+  return 1;
+}
 
 toff_t MemoryTiff::Size(thandle_t self) { return static_cast<MemoryTiff*>(self)->bytes_.size(); }
 

@@ -27,6 +27,9 @@ class MemoryTiff {
   // The bytes of a tag of type BYTE or UNDEFINED in the current directory;
   // nothing when the directory lacks it or it has another type.
   std::optional<Bytes> ByteTag(std::uint32_t tag) const;
+  // Whether libtiff reported an error (not a mere warning) since opening:
+  // a directory chain or tag data that leads outside the file.
+  bool HadErrors() const { return errors_ > 0; }
 
  private:
   explicit MemoryTiff(ByteSpan bytes) : bytes_(bytes) {}
@@ -36,10 +39,12 @@ class MemoryTiff {
   static toff_t Seek(thandle_t self, toff_t offset, int whence);
   static int Close(thandle_t);
   static toff_t Size(thandle_t self);
+  static int CountError(TIFF*, void* self, const char*, const char*, va_list);
 
   ByteSpan bytes_;
   toff_t position_ = 0;
   TIFF* tiff_ = nullptr;
+  int errors_ = 0;
 };
 
 }  // namespace kv
