@@ -1,0 +1,4 @@
+#include "commands.h"
+namespace kv::signkit {
+int RunTiff(const Args&) { return kExitFailed; }
+}
