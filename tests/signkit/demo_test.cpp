@@ -63,8 +63,12 @@ int DemoTest::status_ = -1;
 
 TEST_F(DemoTest, WritesTheFilesThatRunExpects) {
   ASSERT_EQ(status_, 0);
-  for (const char* name : {"contract.pdf", "operator.p12", "operator.password", "operator.key", "operator.crt"})
+  for (const char* name :
+       {"contract.pdf", "scan.tif", "operator.p12", "operator.password", "operator.key", "operator.crt"})
     EXPECT_TRUE(std::filesystem::is_regular_file(*dir_ / name)) << name;
+  RunResult info = Shell("tiffinfo " + Quote(*dir_ / "scan.tif"));
+  EXPECT_EQ(info.status, 0) << info.output;
+  EXPECT_NE(info.output.find("Tag 65100"), std::string::npos);
   std::string pem(AsText(ReadAll(*dir_ / "operator.key")));
   EXPECT_EQ(pem.rfind("-----BEGIN PRIVATE KEY-----", 0), 0u);
 }

@@ -13,6 +13,7 @@
 #include "pdf_document.h"
 #include "record.h"
 #include "rng.h"
+#include "tiff_document.h"
 
 namespace kv::signkit {
 namespace {
@@ -134,6 +135,26 @@ int RunPdf(const Args& args) {
   Bytes pdf = BuildPdf(spec, pair, &error);
   if (pdf.empty()) return Failed(error);
   if (!WriteWholeFile(o.Get("--out"), pdf)) return Failed("cannot write " + o.Get("--out"));
+  return kExitOk;
+}
+
+int RunTiff(const Args& args) {
+  Options o;
+  std::string error;
+  if (!o.Parse(args, {"--spec", "--out", "--seed", "--key", "--cert"}, {}, &error)) return Usage(error);
+  if (!o.Has("--spec") || !o.Has("--out")) return Usage("tiff needs --spec FILE and --out FILE");
+  std::optional<std::uint64_t> seed;
+  if (!ReadSeed(o, &seed, &error)) return Usage(error);
+  auto json = ReadSpec(o.Get("--spec"), &error);
+  if (!json) return Failed(error);
+  TiffSpec spec;
+  if (!ParseTiffSpec(*json, seed ? &*seed : nullptr, &spec, &error)) return Failed(o.Get("--spec") + ": " + error);
+  InstallSeededRandom(spec.seed);
+  KeyPair pair = KeysFor(o, &error);
+  if (!pair) return Failed(error);
+  Bytes tiff = BuildTiff(spec, pair, &error);
+  if (tiff.empty()) return Failed(error);
+  if (!WriteWholeFile(o.Get("--out"), tiff)) return Failed("cannot write " + o.Get("--out"));
   return kExitOk;
 }
 

@@ -11,6 +11,7 @@
 #include "pdf_document.h"
 #include "rng.h"
 #include "strokes.h"
+#include "tiff_document.h"
 
 namespace kv::signkit {
 namespace {
@@ -75,6 +76,34 @@ PdfSpec DemoContract(std::uint64_t seed) {
   return spec;
 }
 
+TiffSpec DemoScan(std::uint64_t seed) {
+  Rng rng(seed * 17 + 3);
+  TiffSpec spec;
+  spec.seed = seed;
+  spec.embedPdf = true;
+  spec.pages.resize(2);
+  TiffSignatureSpec first;
+  first.rect = {60, 640, 300, 760};
+  first.signer.user = "Anna Berg";
+  first.signer.time = "20130415093005";
+  first.signer.modelNumber = 29;
+  first.record = DemoRecord(rng, 10, 3, 150, false);
+  TiffSignatureSpec second = first;
+  second.rect = {330, 640, 570, 760};
+  second.signer.user = "Tom Keller";
+  second.signer.machine = "AGENCY-02";
+  second.signer.padSerial = "54000456";
+  second.signer.time = "20130415094112";
+  second.record = DemoRecord(rng, 10, 2, 120, false);
+  TiffSignatureSpec third = first;
+  third.signer.user = "Lena Roth";
+  third.signer.time = "20130415095530";
+  third.record = DemoRecord(rng, 12, 4, 160, true);
+  spec.pages[0].signatures = {first, second};
+  spec.pages[1].signatures = {third};
+  return spec;
+}
+
 }  // namespace
 
 int RunDemo(const Args& args) {
@@ -104,6 +133,11 @@ int RunDemo(const Args& args) {
   Bytes pdf = BuildPdf(DemoContract(static_cast<std::uint64_t>(seed)), pair, &error);
   if (pdf.empty() || !WriteWholeFile(dir + "/contract.pdf", pdf)) {
     std::fprintf(stderr, "signkit: contract.pdf: %s\n", error.empty() ? "cannot write" : error.c_str());
+    return kExitFailed;
+  }
+  Bytes tiff = BuildTiff(DemoScan(static_cast<std::uint64_t>(seed)), pair, &error);
+  if (tiff.empty() || !WriteWholeFile(dir + "/scan.tif", tiff)) {
+    std::fprintf(stderr, "signkit: scan.tif: %s\n", error.empty() ? "cannot write" : error.c_str());
     return kExitFailed;
   }
   return kExitOk;

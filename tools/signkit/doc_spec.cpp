@@ -237,7 +237,6 @@ bool ParseTiffSpec(const Json& json, const std::uint64_t* seed, TiffSpec* out, s
                                       {"plain-record", TiffSignatureKind::PlainRecord}},
                                      &sig.kind, error))
         return false;
-      sig.base64Container = s.Str("container", "sign_data") == "biometric";
       sig.status = static_cast<std::uint32_t>(s.Int("status", sig.kind == TiffSignatureKind::Container ? 94913 : 0));
       sig.signer = defaults;
       if (!ReadSigner(s, &sig.signer, error)) return false;

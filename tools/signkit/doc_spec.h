@@ -66,7 +66,6 @@ enum class TiffSignatureKind { Container, EncryptedRecord, PlainRecord };
 struct TiffSignatureSpec {
   std::array<std::int32_t, 4> rect = {40, 300, 440, 420};  // left top right bottom, pixels
   TiffSignatureKind kind = TiffSignatureKind::EncryptedRecord;
-  bool base64Container = false;
   std::uint32_t status = 0;  // written as is; a container always gets 94913
   RecordSpec record;
   Signer signer;

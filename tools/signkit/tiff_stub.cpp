@@ -1,4 +1,0 @@
-#include "commands.h"
-namespace kv::signkit {
-int RunTiff(const Args&) { return kExitFailed; }
-}
