@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between UTF-8 (how we print and store text) and UTF-16 (how
+// documents and the signing components hand over text).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Lone surrogates become U+FFFD, so any UTF-16 text prints.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Strict decoding: overlong forms, surrogates and values above U+10FFFF are
+// invalid and give nullopt.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
+
+// Each byte is the code point of the same value.
+std::u16string Latin1ToUtf16(std::string_view text);
+
+}  // namespace kv
