@@ -163,7 +163,7 @@ TEST(PdfPages, RotatedPagesAndAnUnsignedField) {
 }
 
 TEST(PdfSpecErrors, BadDescriptionsFailWithAMessage) {
-  const char* bad[] = {
+  const std::string bad[] = {
       R"({"fields": [{"method": "magic"}]})",
       R"({"fields": [{"page": 3}]})",
       R"({"fields": [{"integrity": "md5"}]})",
@@ -172,8 +172,9 @@ TEST(PdfSpecErrors, BadDescriptionsFailWithAMessage) {
       R"({"fields": [{"time": "2013-04-15"}]})",
       R"({"fields": [{"record": {"points": 40000}}]})",
       R"({"fields": [)",
+      "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}",
   };
-  for (const char* json : bad) {
+  for (const std::string& json : bad) {
     TempDir dir;
     RunResult r;
     EXPECT_TRUE(MakePdf(dir, json, &r).empty()) << json;
