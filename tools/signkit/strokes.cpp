@@ -5,43 +5,49 @@
 
 namespace kv::signkit {
 
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}
+
+// Cursive-like writing: the pen circles while it drifts to the right, with
+// radius, speed and slant varying per stroke, so strokes loop and overlap the
+// way handwriting does and together cross most of the pad.
 std::vector<Stroke> GenerateStrokes(Rng& rng, const StrokeShape& shape) {
   std::vector<Stroke> out;
   int strokes = std::max(1, shape.strokes);
   int total = std::max(strokes, shape.points);
-  std::int32_t w = std::max<std::int32_t>(shape.width, 100), h = std::max<std::int32_t>(shape.height, 100);
+  double w = std::max<std::int32_t>(shape.width, 100), h = std::max<std::int32_t>(shape.height, 100);
   // Keep away from the pad's edges and never touch (0, 0): readers skip that point.
-  double lo_x = w * 0.05 + 1, hi_x = w * 0.95, lo_y = h * 0.1 + 1, hi_y = h * 0.9;
+  double loX = w * 0.06 + 1, hiX = w * 0.94, loY = h * 0.12 + 1, hiY = h * 0.88;
+  double drift = (hiX - loX) * 0.9 / total;  // per point, so the signature spans the pad
+  double x0 = loX;
   std::int64_t t = 0;
-  double x = lo_x + (hi_x - lo_x) * 0.1;
   for (int s = 0; s < strokes; ++s) {
     int n = total / strokes + (s < total % strokes ? 1 : 0);
     Stroke stroke;
-    double y = lo_y + (hi_y - lo_y) * (0.3 + 0.4 * rng.Unit());
-    x = std::clamp(x + rng.Range(20, 120), lo_x, hi_x);
-    double heading = rng.Unit() * 6.283185307;
-    double turn = (rng.Unit() - 0.5) * 0.6;
-    double speed = 6 + rng.Unit() * 10;
-    double phase = rng.Unit() * 3.0;
+    double centreY = (loY + hiY) / 2 + (rng.Unit() - 0.5) * (hiY - loY) * 0.2;
+    double radius = (hiY - loY) * (0.12 + 0.18 * rng.Unit());
+    double omega = kTwoPi / (14 + rng.Unit() * 18);  // one loop every 14..32 points
+    double phase = rng.Unit() * kTwoPi;
+    double slant = 0.2 + 0.3 * rng.Unit();
+    double pressurePhase = rng.Unit() * kTwoPi;
     for (int i = 0; i < n; ++i) {
-      PenPoint pt;
-      pt.x = static_cast<std::int32_t>(std::lround(x));
-      pt.y = static_cast<std::int32_t>(std::lround(y));
       double u = n > 1 ? static_cast<double>(i) / (n - 1) : 0.5;
-      pt.p = static_cast<std::int32_t>(250 + 500 * std::sin(3.14159265 * u) + 120 * std::sin(phase + i * 0.2));
-      pt.p = std::clamp(pt.p, 1, 1023);
+      double r = radius * (0.8 + 0.4 * std::sin(u * 5 + phase));
+      double dy = r * std::sin(phase);
+      double x = x0 + i * drift + r * std::cos(phase) * 0.6 - dy * slant;
+      double y = centreY + dy;
+      PenPoint pt;
+      pt.x = static_cast<std::int32_t>(std::lround(std::clamp(x, loX, hiX)));
+      pt.y = static_cast<std::int32_t>(std::lround(std::clamp(y, loY, hiY)));
+      double pressure = 300 + 450 * std::sin(3.14159265 * u) + 120 * std::sin(pressurePhase + i * 0.21);
+      pt.p = std::clamp(static_cast<std::int32_t>(pressure), 1, 1023);
       pt.t = static_cast<std::int32_t>(t);
       stroke.push_back(pt);
       t += shape.interval;
-      turn += (rng.Unit() - 0.5) * 0.15;
-      turn = std::clamp(turn, -0.35, 0.35);
-      heading += turn;
-      double nx = x + speed * std::cos(heading), ny = y + speed * std::sin(heading);
-      if (nx < lo_x || nx > hi_x) heading = 3.14159265 - heading;
-      if (ny < lo_y || ny > hi_y) heading = -heading;
-      x = std::clamp(x + speed * std::cos(heading), lo_x, hi_x);
-      y = std::clamp(y + speed * std::sin(heading), lo_y, hi_y);
+      phase += omega * (0.85 + 0.3 * rng.Unit());
     }
+    x0 += n * drift + (hiX - loX) * 0.02;
     out.push_back(std::move(stroke));
     t += rng.Range(60, 300);  // pen lifted between strokes
   }
