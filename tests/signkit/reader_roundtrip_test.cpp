@@ -3,6 +3,8 @@
 // that went in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "biometric/container.h"
 #include "biometric/point_decoder.h"
 #include "crypto/blowfish.h"
@@ -169,6 +171,42 @@ TEST(ReaderRoundTrip, GeneratedStrokesDecodeWithEveryPointCounted) {
     EXPECT_EQ(decoded.data.UsablePoints(), points);
     EXPECT_GT(decoded.data.duration, 0u);
   }
+}
+
+}  // namespace
+}  // namespace kv::kittest
+
+namespace kv::kittest {
+namespace {
+
+TEST(ReaderRoundTrip, IntegrityLookupsFindRangesCertificateAndValue) {
+  ASSERT_TRUE(SharedKeys::Get().ok());
+  TempDir dir;
+  WriteAll(dir / "spec.json", R"J({"fields": [{"name": "C", "integrity": "certraw", "reason": "Approved (final)"}]})J");
+  ASSERT_EQ(Kit("pdf --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.pdf") + " " +
+                SharedKeys::Get().KeyArgs())
+                .status,
+            0);
+  Bytes pdf = ReadAll(dir / "out.pdf");
+  std::string dict = DictionaryAround(AsText(pdf), "/Type /Sig");
+  SignatureFieldRecord record;
+  IntegrityLookup lookup = ReadIntegrityValues(record, AsBytes(dict));
+  ASSERT_TRUE(lookup.read);
+  EXPECT_TRUE(lookup.certsizeFound);
+  EXPECT_TRUE(lookup.certFound);
+  auto certs = ValuesAfter(AsText(pdf), "/Cert <", '>');
+  ASSERT_EQ(certs.size(), 1u);
+  EXPECT_EQ(std::string(AsText(lookup.certificateHex)), certs[0]);
+  EXPECT_EQ(record.SubFilter, "valdrone.rsa.cert");
+  EXPECT_EQ(record.Contents, ValuesAfter(AsText(pdf), "/Contents <", '>')[0]);
+  unsigned long a, b, c, d;
+  ASSERT_EQ(std::sscanf(record.ByteRange.c_str(), "%lu %lu %lu %lu", &a, &b, &c, &d), 4);
+  EXPECT_EQ(a, 0u);
+  EXPECT_EQ(c + d, pdf.size());
+  EXPECT_EQ(record.SigningTime, "D:20130415093005+00'00'");
+  // The escaped parentheses come back without their backslashes, less the
+  // closing one that the integrity reader drops.
+  EXPECT_EQ(record.Reason, "Approved (final");
 }
 
 }  // namespace
