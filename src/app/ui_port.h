@@ -30,6 +30,7 @@ enum class FolderAnswer { Ok, Cancel, NoFileSystemPath };
 
 struct SignatureView {
   SignatureInfo info;
+  std::string field;      // the form field's name where the document has one
   Bytes record;           // empty: the signature could not be decrypted
   int secondMode = 0;     // 1 from the component-based PDF road, else 0
   bool showStats = false;
@@ -55,6 +56,10 @@ class UiPort {
   virtual std::optional<std::string> PickDocument(const std::string& initialFolder) = 0;
   // Long work reports its progress here; a terminal or a window may show it.
   virtual void ReportProgress(int done, int total) {}
+  // Captures a reference signature on the configured pad for the comparison
+  // layout: the record, or nullopt when no capture came about (the pad side
+  // has then told the user why). Without a pad there is nothing to capture.
+  virtual std::optional<Bytes> CaptureReference() { return std::nullopt; }
 };
 
 }  // namespace kv

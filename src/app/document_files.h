@@ -1,0 +1,40 @@
+#pragma once
+// The document files the main window opens and writes: recognising PDF and
+// TIFF by their first bytes, reading a TIFF whole, and writing the PDF that a
+// TIFF carries next to it.
+#include <string>
+
+#include "app/messenger.h"
+#include "base/bytes.h"
+#include "components/global_block.h"
+
+namespace kv {
+
+// An open TIFF is read whole; beyond this size the file is refused rather
+// than taken into memory.
+inline constexpr std::uintmax_t kMaxTiffFileSize = 1ull << 30;
+
+// "%PDF-1." at the start of a file of at least 8 bytes.
+bool IsPdfFile(const std::string& path);
+// 49 49 2A 00 at the start: a little-endian TIFF. Big-endian TIFFs are not ours.
+bool IsTiffFile(const std::string& path);
+
+// The whole file into `block`. False for a path of fewer than 4 characters,
+// a file that cannot be read, an empty file or one above kMaxTiffFileSize;
+// `block` is then left as it was.
+bool ReadFileToGlobal(const std::string& path, GlobalBlock& block);
+
+// Where the PDF extracted from the TIFF at `tiffPath` goes: the file name
+// with every ".tif" removed and ".pdf" appended, in the TIFF's folder.
+std::string ExtractedPdfPath(const std::string& tiffPath);
+
+// Writes the extracted PDF at `path` (a 'Z' as its ninth byte becomes a line
+// feed). A file already at `path` is never replaced: holding the same bytes
+// it is used as it is, else the PDF goes under a free name beside it
+// ("scan-extracted.pdf", "scan-extracted-2.pdf", ...). `writtenPath` gets the
+// path used. 0 written; -1 nothing to write; -3 the file could not be written
+// (message 2029, a warning in an ordinary box).
+int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
+                      std::string& writtenPath);
+
+}  // namespace kv

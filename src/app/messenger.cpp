@@ -1,0 +1,42 @@
+#include "app/messenger.h"
+
+namespace kv {
+
+void Messenger::Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args,
+                     bool systemModal) const {
+  UiMessage message;
+  message.id = id;
+  message.text = FormatMessage(id, language, args);
+  message.caption = LoadString(kCaptionId, language);
+  message.icon = icon;
+  message.systemModal = systemModal;
+  port.ShowMessage(message);
+}
+
+void Messenger::TellText(const std::string& text, BoxIcon icon) const {
+  UiMessage message;
+  message.id = 0;
+  message.text = text;
+  message.caption = LoadString(kCaptionId, language);
+  message.icon = icon;
+  port.ShowMessage(message);
+}
+
+void Messenger::TellAll(const std::vector<DecryptMessage>& messages) const {
+  for (const DecryptMessage& m : messages) {
+    BoxIcon icon = m.icon == MessageIcon::Warning ? BoxIcon::Exclamation : BoxIcon::Stop;
+    if (m.stringId != 0) {
+      Tell(m.stringId, icon);
+      continue;
+    }
+    // The pad library's own text, under its own caption.
+    UiMessage message;
+    message.id = 0;
+    message.text = m.text;
+    message.caption = m.caption.empty() ? LoadString(kCaptionId, language) : m.caption;
+    message.icon = icon;
+    port.ShowMessage(message);
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,149 @@
+#include "app/open_document.h"
+
+#include "app/document_files.h"
+
+namespace kv {
+namespace {
+
+constexpr int kNotADocumentCommandLine = 2012;
+constexpr int kPdfEngineFailedCommandLine = 2013;
+constexpr int kTiffUnreadable = 2014;
+constexpr int kTiffEngineFailed = 2015;
+constexpr int kDisplayFailedCommandLine = 2016;
+constexpr int kNotADocument = 2022;
+constexpr int kPdfEngineFailed = 2023;
+constexpr int kDisplayFailed = 2024;
+constexpr int kExtractedPdfNotSaved = 2053;
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Reads the TIFF into the session and has the TIFF component accept it.
+bool LoadTiff(Session& session, const std::string& path) {
+  if (!ReadFileToGlobal(path, session.tiffImage)) {
+    session.Tell(kTiffUnreadable, BoxIcon::Stop);
+    return false;
+  }
+  std::int32_t check = -1;
+  if (!session.tiffSeal || !Succeeded(session.tiffSeal->CheckTiff(session.tiffImage, check))) {
+    session.Tell(kTiffEngineFailed, BoxIcon::Stop);
+    return false;
+  }
+  return true;
+}
+
+// The PDF that the TIFF carries, when it carries one.
+std::optional<Bytes> EmbeddedPdf(Session& session) {
+  Bytes pdf;
+  std::string identity, timeText;
+  std::optional<std::int32_t> status;
+  if (!session.tiffSeal) return std::nullopt;
+  Status result = session.tiffSeal->GetSignatureData(session.tiffImage, pdf, identity, timeText,
+                                                     status, kEmbeddedPdfIndex);
+  if (!Succeeded(result) || status != kEmbeddedPdfStatus) return std::nullopt;
+  return pdf;
+}
+
+void ShowLoaded(Session& session) {
+  session.documentView->Refresh(0);
+  session.windowTitle = session.documentPath;
+  session.documentLoaded = true;
+  session.UpdateReady();
+  session.UpdateButtons();
+}
+
+}  // namespace
+
+bool Session::OpenFromCommandLine(const std::string& path) {
+  if (IsPdfFile(path)) {
+    isPdfDocument = true;
+  } else {
+    isPdfDocument = false;
+    isTiffDocument = IsTiffFile(path);
+    if (!isTiffDocument) {
+      Tell(kNotADocumentCommandLine, BoxIcon::Stop);
+      return false;
+    }
+  }
+  if (isPdfDocument) {
+    if (!documentEngine || documentEngine->LoadFromFile(path) != 1) {
+      Tell(kPdfEngineFailedCommandLine, BoxIcon::Stop);
+      return false;
+    }
+  } else if (!LoadTiff(*this, path)) {
+    return false;
+  }
+  if (!documentView || documentView->LoadDocument(path) != 0) {
+    Tell(kDisplayFailedCommandLine, BoxIcon::Information);
+    return false;
+  }
+  documentView->Refresh(0);
+  windowTitle = path;
+  documentLoaded = true;
+  UpdateReady();
+  UpdateButtons();
+  documentPath = path;
+  return true;
+}
+
+void OpenDocument(Session& session) {
+  if (!session.documentView) return;
+  std::optional<std::string> chosen = session.port.PickDocument(FolderOf(session.documentPath));
+  if (!chosen) return;
+
+  session.documentPath = *chosen;
+  session.documentLoaded = false;
+  session.isPdfDocument = false;
+  session.isTiffDocument = false;
+  session.readyToShow = false;
+  session.UpdateButtons();
+
+  // One extraction at most: a TIFF whose PDF is again a TIFF is no document.
+  bool extracted = false;
+  for (;;) {
+    if (session.documentEngine) session.documentEngine->LoadFromFile("");
+    session.documentView->CloseDocument();
+    session.tiffImage.Free();
+
+    if (IsPdfFile(session.documentPath)) {
+      session.isPdfDocument = true;
+      break;
+    }
+    session.isPdfDocument = false;
+    if (extracted || !IsTiffFile(session.documentPath)) {
+      session.isTiffDocument = false;
+      session.Tell(kNotADocument, BoxIcon::Stop);
+      return;
+    }
+    session.isTiffDocument = true;
+    if (!LoadTiff(session, session.documentPath)) return;
+
+    std::optional<Bytes> pdf = EmbeddedPdf(session);
+    if (!pdf) break;  // the TIFF itself is shown
+    std::string written;
+    if (WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
+                          session.messenger(), written) != 0) {
+      session.Tell(kExtractedPdfNotSaved, BoxIcon::Stop);
+      return;
+    }
+    session.documentPath = written;
+    session.isTiffDocument = false;
+    extracted = true;
+  }
+
+  if (session.isPdfDocument &&
+      (!session.documentEngine || session.documentEngine->LoadFromFile(session.documentPath) != 1)) {
+    session.Tell(kPdfEngineFailed, BoxIcon::Stop);
+    return;
+  }
+  if (session.documentView->LoadDocument(session.documentPath) != 0) {
+    session.Tell(kDisplayFailed, BoxIcon::Stop);
+    return;
+  }
+  ShowLoaded(session);
+}
+
+}  // namespace kv

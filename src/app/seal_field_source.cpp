@@ -1,0 +1,79 @@
+#include "app/seal_field_source.h"
+
+#include "biometric/biometric_record.h"
+#include "crypto/decrypt_rsa.h"
+#include "crypto/format_keys.h"
+#include "crypto/key_file.h"
+
+namespace kv {
+namespace {
+
+bool HasEncryptedRecord(ByteSpan record) {
+  auto header = ParseRecordHeader(record);
+  return header && (header->flags & FLAG_ENCRYPTED) != 0;
+}
+
+}  // namespace
+
+int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path) {
+  if (seal == nullptr) return -3;
+  std::int32_t fields = 0;
+  if (!Succeeded(seal->GetFieldCount(path, fields))) return -1;
+  int count = 0;
+  for (std::int32_t index = 0; index < fields; ++index) {
+    Bytes record;
+    std::int32_t size = -1;
+    if (!Succeeded(seal->GetFieldData(path, index, record, size))) return -2;
+    if (HasEncryptedRecord(record)) ++count;
+  }
+  return count;
+}
+
+Bytes DecryptRecordPayload(ByteSpan record, const std::string& keyPath,
+                           const std::string& password) {
+  if (record.size() < kRecordHeaderSize) return {};
+  Bytes keyBytes;
+  bool isPfx = false;
+  Status loaded = LoadKeyFile(keyPath, keyBytes, isPfx);
+  SecretBytes key(std::move(keyBytes));
+  if (loaded != kOk) return {};
+  Bytes plain;
+  if (DecryptSignData(record.subspan(kRecordHeaderSize), key.span(), isPfx, plain, password) != kOk)
+    return {};
+  Bytes rebuilt(record.begin(), record.begin() + kRecordHeaderSize);
+  std::uint8_t* flags = rebuilt.data() + record_offset::kFlags;
+  WriteU16(flags, static_cast<std::uint16_t>(ReadU16(flags) & ~FLAG_ENCRYPTED));
+  rebuilt.insert(rebuilt.end(), plain.begin(), plain.end());
+  SecureWipe(plain);
+  return rebuilt;
+}
+
+SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& path, int ordinal,
+                                          const std::string& keyPath,
+                                          const std::string& password) {
+  SealFieldSignature result;
+  std::int32_t fields = 0;
+  if (!Succeeded(seal.GetFieldCount(path, fields))) {
+    result.queryFailed = true;
+    return result;
+  }
+  Bytes stored;
+  int seen = 0;
+  for (std::int32_t index = 0; index < fields && !result.found; ++index) {
+    FieldMark place;
+    if (!Succeeded(seal.GetFieldDataAndPlace(path, index, stored, place))) {
+      result.queryFailed = true;
+      return result;
+    }
+    if (HasEncryptedRecord(stored) && ++seen == ordinal) {
+      result.found = true;
+      result.place = place;
+    }
+  }
+  if (!result.found) return result;
+  result.hwType = ParseRecordHeader(stored)->hwType;
+  result.record = DecryptRecordPayload(stored, keyPath, password);
+  return result;
+}
+
+}  // namespace kv

@@ -1,0 +1,37 @@
+#pragma once
+// Signatures of the PDF seal component: the fields whose stored record is
+// still encrypted, found by their ordinal among such fields and decrypted with
+// the operator's key. Shared by the show and the export commands.
+#include <string>
+
+#include "base/bytes.h"
+#include "components/field_mark.h"
+#include "components/pdf_seal.h"
+
+namespace kv {
+
+// The number of seal fields whose record has FLAG_ENCRYPTED; negative when the
+// component is missing (-3) or one of its calls fails (-1, -2).
+int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path);
+
+struct SealFieldSignature {
+  bool queryFailed = false;  // a component call failed while looking
+  bool found = false;        // the ordinal-th such field exists
+  FieldMark place;           // its page and rectangle when found
+  Bytes record;              // decrypted; empty when anything failed
+  int hwType = 0;
+};
+
+// The `ordinal`-th (from 1) field with encrypted data: its place, and its
+// record rebuilt from its own header, FLAG_ENCRYPTED cleared, followed by the
+// payload decrypted with the key file and password (RSA method).
+SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& path, int ordinal,
+                                          const std::string& keyPath, const std::string& password);
+
+// The record of a signature whose payload the RSA method decrypts: the
+// header with FLAG_ENCRYPTED cleared followed by the plain payload. Empty
+// when the record has no header or the payload does not decrypt.
+Bytes DecryptRecordPayload(ByteSpan record, const std::string& keyPath,
+                           const std::string& password);
+
+}  // namespace kv

@@ -1,0 +1,104 @@
+#include "app/session.h"
+
+#include "base/ini_file.h"
+#include "components/headless_document_display.h"
+#include "components/libtiff_tiff_seal.h"
+#include "components/qpdf_document_engine.h"
+#include "components/qpdf_pdf_seal.h"
+#include "crypto/format_keys.h"
+
+namespace kv {
+namespace {
+
+constexpr int kTiffSealMissing = 2007;
+constexpr int kPdfSealMissing = 2009;
+
+}  // namespace
+
+SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
+  SessionComponents components;
+  components.documentEngine = std::make_unique<QpdfDocumentEngine>();
+  components.pdfSeal = std::make_unique<QpdfPdfSeal2>();
+  components.tiffSeal = std::make_unique<LibtiffTiffSeal>();
+  components.documentView = view ? std::move(view) : std::make_unique<HeadlessDocumentDisplay>();
+  return components;
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++count;
+  return count;
+}
+
+Session::Session(UiPort& port, SessionComponents components, SessionOptions options)
+    : port(port),
+      options(std::move(options)),
+      documentEngine(std::move(components.documentEngine)),
+      pdfSeal(std::move(components.pdfSeal)),
+      tiffSeal(std::move(components.tiffSeal)),
+      documentView(std::move(components.documentView)) {
+  if (this->options.useProfile) {
+    ProfileSettings profile(this->options.settingsPath);
+    keyFilePath = profile.ReadString("Keyfile");
+    if (CharacterCount(keyFilePath) <= 3) keyFilePath = kNoKeyPath;
+    documentPath = profile.ReadString("LastPDF");
+  } else {
+    keyFilePath = kNoKeyPath;
+  }
+  InstallFormatKeys();
+}
+
+Session::~Session() {
+  tiffImage.Free();
+  if (documentEngine) documentEngine->LoadFromFile("");
+  documentEngine.reset();
+  pdfSeal.reset();
+  tiffSeal.reset();
+  if (options.useProfile) {
+    ProfileSettings profile(options.settingsPath);
+    profile.WriteString("Keyfile", keyFilePath);
+    profile.WriteString("LastPDF", documentPath);
+    profile.WriteInt("ShowStats", showStats ? 1 : 0);
+  }
+  SecureWipe(keyPassword);
+}
+
+void Session::InstallFormatKeys() {
+  // Without a settings file the built-in keys hold.
+  IniFile ini = IniFile::Load(options.settingsPath).value_or(IniFile{});
+  for (const std::string& problem : InstallFormatKeySettings(ini))
+    messenger().TellText(problem, BoxIcon::Exclamation);
+}
+
+void Session::Initialise(const std::optional<std::string>& commandLineDocument) {
+  // A missing engine is not reported here: the opens report it.
+  if (!tiffSeal) {
+    Tell(kTiffSealMissing, BoxIcon::Information);
+    return;
+  }
+  if (!pdfSeal) {
+    Tell(kPdfSealMissing, BoxIcon::Information);
+    return;
+  }
+  if (documentView) documentView->Start(0);
+  if (commandLineDocument && !commandLineDocument->empty()) {
+    if (!OpenFromCommandLine(*commandLineDocument)) return;
+  }
+  if (CharacterCount(keyFilePath) < 4) keyFilePath.clear();
+  if (CharacterCount(documentPath) < 4) documentPath.clear();
+  if (CharacterCount(keyPassword) < 2) {
+    SecureWipe(keyPassword);
+    keyPassword.clear();
+  }
+  UpdateReady();
+  UpdateButtons();
+}
+
+void Session::UpdateButtons() {
+  showButtonEnabled = documentLoaded;
+  checkButtonEnabled = documentLoaded;
+  exportButtonEnabled = documentLoaded;
+}
+
+}  // namespace kv

@@ -1,0 +1,118 @@
+#pragma once
+// The main window's state and its commands without a widget: what the open
+// document is, which key file and password the operator gave, the components
+// that read documents, and the flags the buttons follow. The Qt window, the
+// command-line tool and the tests each drive one Session through a UiPort.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/messenger.h"
+#include "app/settings.h"
+#include "app/string_table.h"
+#include "app/ui_port.h"
+#include "base/bytes.h"
+#include "components/document_display.h"
+#include "components/document_engine.h"
+#include "components/global_block.h"
+#include "components/pdf_seal.h"
+#include "components/tiff_seal.h"
+
+namespace kv {
+
+// The outside components a session works with. A missing seal component is
+// reported at initialisation; a missing engine makes PDF opens fail.
+struct SessionComponents {
+  std::unique_ptr<DocumentEngine> documentEngine;
+  std::unique_ptr<PdfSeal2> pdfSeal;
+  std::unique_ptr<TiffSeal> tiffSeal;
+  std::unique_ptr<DocumentDisplay> documentView;
+};
+
+// Our implementations: the qpdf engine and PDF seal, the libtiff TIFF seal,
+// and the given view (a headless one when none is given).
+SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view = nullptr);
+
+struct SessionOptions {
+  std::string settingsPath = UserSettingsPath();
+  // Read Keyfile and LastPDF at the start and write them back (with
+  // ShowStats) at the end. Off for the command-line tool, whose runs must not
+  // change what the desktop program remembers.
+  bool useProfile = true;
+  Language language = LanguageFromLocale();
+};
+
+// The placeholder for a key path that was never chosen: short enough to count
+// as no path at all wherever a path of 3 characters or fewer is absent.
+inline constexpr const char* kNoKeyPath = "/";
+
+// Lengths of paths and passwords count characters, not bytes.
+std::size_t CharacterCount(std::string_view utf8);
+
+class Session {
+ public:
+  Session(UiPort& port, SessionComponents components, SessionOptions options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Start-up once the window stands: checks the components, starts the view,
+  // opens the document of the command line and normalises the paths.
+  void Initialise(const std::optional<std::string>& commandLineDocument);
+
+  // Opens `path` as the command line names it (no search for an embedded PDF
+  // in a TIFF). False after a message when it cannot be opened.
+  bool OpenFromCommandLine(const std::string& path);
+
+  void UpdateReady() { readyToShow = keyLoaded && documentLoaded; }
+  void UpdateButtons();
+
+  // "Open the RSA key file...", and its body that the other commands run
+  // when they need a key.
+  void OpenKeyFile();
+  bool LoadKey();
+
+  // Shows string `id` with the caption string, formatted with `args`.
+  void Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},
+            bool systemModal = true) {
+    messenger().Tell(id, icon, args, systemModal);
+  }
+  Messenger messenger() const { return Messenger{port, options.language}; }
+
+  UiPort& port;
+  const SessionOptions options;
+
+  // What the commands read and write, named as the window's members.
+  std::string documentPath;
+  std::string keyFilePath;
+  std::string keyPassword;
+  bool showStats = false;
+  bool documentLoaded = false;
+  bool keyLoaded = false;
+  bool readyToShow = false;
+  bool isPdfDocument = false;
+  bool isTiffDocument = false;
+  GlobalBlock tiffImage;
+  int configuredPadType = -1;
+  int padSubtype = -1;
+  std::string referencePadInfo;
+  Bytes referenceSignature;
+
+  std::unique_ptr<DocumentEngine> documentEngine;
+  std::unique_ptr<PdfSeal2> pdfSeal;
+  std::unique_ptr<TiffSeal> tiffSeal;
+  std::unique_ptr<DocumentDisplay> documentView;
+
+  // What the window shows: its title and the three switched buttons, which
+  // start as the window template has them.
+  std::string windowTitle;
+  bool showButtonEnabled = true;
+  bool checkButtonEnabled = false;
+  bool exportButtonEnabled = false;
+
+ private:
+  void InstallFormatKeys();
+};
+
+}  // namespace kv

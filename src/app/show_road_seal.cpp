@@ -1,0 +1,34 @@
+// The show command over the PDF seal component's fields with encrypted data.
+#include "app/seal_field_source.h"
+#include "app/show_signature_dialog.h"
+#include "app/show_signature_roads.h"
+#include "biometric/signature_info.h"
+
+namespace kv {
+
+void ShowSealFields(Session& session, int count) {
+  for (int ordinal = 1; ordinal <= count; ++ordinal) {
+    SealFieldSignature field = ReadEncryptedSealField(
+        *session.pdfSeal, session.documentPath, ordinal, session.keyFilePath, session.keyPassword);
+    if (!field.queryFailed) MarkField(session, field.found ? field.place : FieldMark{-1, {}});
+
+    // Each field starts from empty texts: a field without information must
+    // not show the user and machine of the field before it.
+    SignatureView view;
+    std::string infoText;
+    std::int32_t length = 0;
+    if (Succeeded(session.pdfSeal->GetFieldInfo(session.documentPath, infoText, ordinal - 1, length)) &&
+        !infoText.empty())
+      ParseSignatureInfo(infoText, view.info);
+    if (view.info.padType.empty()) view.info.padType = FormatText("HW-Type: %d", {field.hwType});
+
+    view.record = std::move(field.record);
+    view.secondMode = 1;
+    view.showStats = session.showStats;
+    int result = ShowSignatureDialog(session, std::move(view));
+    ClearFieldMark(session);
+    if (result == kViewCancel) return;
+  }
+}
+
+}  // namespace kv
