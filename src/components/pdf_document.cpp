@@ -289,7 +289,7 @@ std::optional<std::string_view> PdfDocument::ObjectStreamText(int stream) {
   return std::string_view(*cached->second);
 }
 
-std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& where) {
+std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const SourceLocator& where) {
   if (!where.known()) return std::nullopt;
   try {
     auto entry = xref_.find(QPDFObjGen(where.number, where.generation));
@@ -351,10 +351,16 @@ std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& wh
       }
     }
     if (!span) return std::nullopt;
-    return DictionaryLines(text, *span);
+    return std::pair{text, *span};
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& where) {
+  auto found = Locate(where);
+  if (!found) return std::nullopt;
+  return DictionaryLines(found->first, found->second);
 }
 
 std::optional<Bytes> ReadStreamData(QPDFObjectHandle stream, std::size_t limit) {

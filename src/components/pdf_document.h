@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "components/pdf_source_text.h"
 
 namespace kv {
 
@@ -71,6 +72,8 @@ class PdfDocument {
  private:
   PdfDocument() = default;
   std::optional<std::string_view> ObjectStreamText(int stream);
+  // The source text that holds the object `where` names, and the value's span in it.
+  std::optional<std::pair<std::string_view, TextSpan>> Locate(const SourceLocator& where);
 
   Bytes file_;  // qpdf reads from this buffer, so it lives as long as qpdf_
   std::unique_ptr<QPDF> qpdf_;

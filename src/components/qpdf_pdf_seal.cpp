@@ -17,12 +17,18 @@ constexpr char kInfoKey[] = "/ValdroneSealInfo";
 // A biometric record is a few hundred kilobytes at most.
 constexpr std::size_t kRecordLimit = 64u << 20;
 
-std::vector<const PdfFormField*> SealFields(const PdfDocument& doc) {
-  std::vector<const PdfFormField*> fields;
+struct SealField {
+  const PdfFormField* field;
+  QPDFObjectHandle record;
+};
+
+std::vector<SealField> SealFields(const PdfDocument& doc) {
+  std::vector<SealField> fields;
   for (const auto& f : doc.fields()) {
-    if (f.kind != kFieldSignature) continue;
     QPDFObjectHandle value = f.value;
-    if (value.isDictionary() && value.getKey(kRecordKey).isStream()) fields.push_back(&f);
+    if (f.kind != kFieldSignature || !value.isDictionary()) continue;
+    QPDFObjectHandle record = value.getKey(kRecordKey);
+    if (record.isStream()) fields.push_back({&f, record});
   }
   return fields;
 }
@@ -31,6 +37,7 @@ std::vector<const PdfFormField*> SealFields(const PdfDocument& doc) {
 struct Lookup {
   std::unique_ptr<PdfDocument> doc;
   const PdfFormField* field = nullptr;
+  QPDFObjectHandle record;
   Status status = kFail;
 };
 
@@ -43,14 +50,14 @@ Lookup Find(const std::string& path, std::int32_t index) {
     found.status = kInvalidArg;
     return found;
   }
-  found.field = fields[static_cast<std::size_t>(index)];
+  found.field = fields[static_cast<std::size_t>(index)].field;
+  found.record = fields[static_cast<std::size_t>(index)].record;
   found.status = kOk;
   return found;
 }
 
-Status ReadRecord(const PdfFormField& field, Bytes& record) {
-  QPDFObjectHandle value = field.value;
-  auto data = ReadStreamData(value.getKey(kRecordKey), kRecordLimit);
+Status ReadRecord(QPDFObjectHandle stream, Bytes& record) {
+  auto data = ReadStreamData(stream, kRecordLimit);
   if (!data) return kFail;
   record = std::move(*data);
   return kOk;
@@ -129,7 +136,7 @@ Status QpdfPdfSeal2::GetFieldData(const std::string& path, std::int32_t index, B
   try {
     Lookup found = Find(path, index);
     if (found.status != kOk) return found.status;
-    Status status = ReadRecord(*found.field, record);
+    Status status = ReadRecord(found.record, record);
     if (status == kOk) size = static_cast<std::int32_t>(record.size());
     return status;
   } catch (const std::exception&) {
@@ -144,7 +151,7 @@ Status QpdfPdfSeal2::GetFieldDataAndPlace(const std::string& path, std::int32_t 
   try {
     Lookup found = Find(path, index);
     if (found.status != kOk) return found.status;
-    Status status = ReadRecord(*found.field, record);
+    Status status = ReadRecord(found.record, record);
     if (status != kOk) return status;
     const PdfFormField& field = *found.field;
     place = FieldMark{};

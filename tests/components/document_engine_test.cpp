@@ -40,10 +40,10 @@ const char kSignatureLines[] =
     "/Build << /App << /Name /Kit /REx (1.0) >> >>\n"
     ">>";
 
-enum class Layout { kPlain, kObjectStream, kRawObjectStream, kBrokenXref };
+enum class Layout { kPlain, kObjectStream, kRawObjectStream, kBrokenXref, kLeadingJunk };
 
 // Fields, depth-first: name, Signature1, form.sig2, form.sub.sig3,
-// btn.push, btn.radio, btn.check, and a choice field named "Ä".
+// form.direct, btn.push, btn.radio, btn.check, and a choice field named "Ä".
 // qpdf itself reads Base64 in angle brackets as a broken hex string; files
 // that qpdf's tools must process cleanly get true hex there (`clean_hex`).
 std::string FormDocument(Layout layout, bool clean_hex = false) {
@@ -61,7 +61,9 @@ std::string FormDocument(Layout layout, bool clean_hex = false) {
   int widget2 = pdf.Reserve();
   int sub = pdf.Reserve();
   int sig3 = pdf.Reserve();
-  pdf.Set(form, "<< /T (form) /Kids [" + Ref(sig2) + " " + Ref(sub) + "] >>");
+  // The last kid is written directly inside the array.
+  pdf.Set(form, "<< /T (form) /Kids [" + Ref(sig2) + " " + Ref(sub) +
+                    " << /FT /Sig /T (direct) /V <</Reason (deep)/M (x)>> >>] >>");
   pdf.Set(sig2, "<< /FT /Sig /T (sig2) /Parent " + Ref(form) + " /Kids [" + Ref(widget2) +
                     "] /V <</Filter/Adobe.PPKLite /Contents <abcd>/Reason (direct \\) value)>> >>");
   pdf.Set(widget2, "<< /Type /Annot /Subtype /Widget /Parent " + Ref(sig2) + " /Rect [20 700 220 760] >>");
@@ -87,6 +89,7 @@ std::string FormDocument(Layout layout, bool clean_hex = false) {
     std::size_t at = file.rfind("startxref\n");
     file = file.substr(0, at) + "startxref\n17\n%%EOF\n";
   }
+  if (layout == Layout::kLeadingJunk) file = "some mail header\n\n" + file;
   return file;
 }
 
@@ -103,6 +106,7 @@ const ExpectedField kExpectedFields[] = {
     {"form.sig2", kFieldSignature, 1,
      "<<\n/Filter /Adobe.PPKLite\n/Contents <abcd>\n/Reason (direct \\) value)\n>>"},
     {"form.sub.sig3", kFieldSignature, 0, ""},  // unsigned, on no page
+    {"form.direct", kFieldSignature, 0, "<<\n/Reason (deep)\n/M (x)\n>>"},
     {"btn.push", kFieldPushButton, 0, ""},
     {"btn.radio", kFieldRadioButton, 0, ""},
     {"btn.check", kFieldCheckBox, 0, "Yes"},
@@ -126,7 +130,7 @@ TEST_P(FormFields, FieldsInTreeOrderWithVerbatimValues) {
     EXPECT_EQ(engine.FormFieldValue(n), e.value);
   }
   // Out of range: neutral answers, no crash.
-  for (std::int32_t n : {0, -1, 9, 1 << 30}) {
+  for (std::int32_t n : {0, -1, 10, 1 << 30}) {
     EXPECT_EQ(engine.FormFieldType(n), kFieldUnknown);
     EXPECT_EQ(engine.FormFieldPage(n), 0);
     EXPECT_EQ(engine.FormFieldName(n), "");
@@ -135,9 +139,16 @@ TEST_P(FormFields, FieldsInTreeOrderWithVerbatimValues) {
   }
 }
 
+std::string LayoutName(const testing::TestParamInfo<Layout>& info) {
+  const char* names[] = {"Plain", "ObjectStream", "RawObjectStream", "BrokenXref", "LeadingJunk"};
+  return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, FormFields,
                          testing::Values(Layout::kPlain, Layout::kObjectStream,
-                                         Layout::kRawObjectStream, Layout::kBrokenXref));
+                                         Layout::kRawObjectStream, Layout::kBrokenXref,
+                                         Layout::kLeadingJunk),
+                         LayoutName);
 
 TEST(QpdfDocumentEngine, FixturesPassQpdfCheck) {
   for (Layout layout : {Layout::kPlain, Layout::kObjectStream}) {
@@ -163,11 +174,13 @@ TEST(QpdfDocumentEngine, ValueTextMatchesQpdfAfterRewrite) {
   // qpdf keeps signature dictionaries out of object streams, but the field
   // that holds its /V directly goes in.
   QPDFObjectHandle sig2_field = fields.getArrayItem(2).getKey("/Kids").getArrayItem(0);
+  QPDFObjectHandle direct = fields.getArrayItem(2).getKey("/Kids").getArrayItem(2).getKey("/V");
   ASSERT_EQ(pdf.getXRefTable().at(sig2_field.getObjGen()).getType(), 2);
   ASSERT_EQ(engine.FormFieldName(2), "Signature1");
   ASSERT_EQ(engine.FormFieldName(3), "form.sig2");
   QPDFObjectHandle sig2 = sig2_field.getKey("/V");
-  for (auto [n, expected] : {std::pair{2, sig1}, std::pair{3, sig2}}) {
+  ASSERT_EQ(engine.FormFieldName(5), "form.direct");
+  for (auto [n, expected] : {std::pair{2, sig1}, std::pair{3, sig2}, std::pair{5, direct}}) {
     std::string text = engine.FormFieldValue(n);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.substr(0, 3), "<<\n");
@@ -218,6 +231,7 @@ TEST(QpdfDocumentEngine, FieldWithoutPageHasNoRectangle) {
   QpdfDocumentEngine engine;
   ASSERT_EQ(engine.LoadFromFile(path), 1);
   EXPECT_FALSE(FieldRectangle(engine, 4).has_value());  // form.sub.sig3
+  EXPECT_FALSE(FieldRectangle(engine, 5).has_value());  // form.direct
   EXPECT_FALSE(FieldRectangle(engine, 99).has_value());
 }
 

@@ -25,24 +25,28 @@ const std::string kRecord2 = Binary(45);
 // Seal fields at indexes 0 "seal1" (deflated record, UTF-8 info), 1
 // "form.seal2" (plain record, UTF-16BE info), 2 "seal3" (UTF-16LE info in a
 // literal string) and 3 "seal4" (a record qpdf cannot decode); "plain" is
-// signed without a record and takes no part.
-std::string SealDocument() {
+// signed without a record and takes no part. The first two also carry Base64
+// in angle brackets ahead of the seal entries, unless `clean_hex`: qpdf reads
+// that as a broken hex string, and the seal entries must survive it.
+std::string SealDocument(bool clean_hex = false) {
+  const std::string ciphered = clean_hex ? "/CipheredData <48656c6c6f> " : "/CipheredData <SGVs+/bG8=> ";
   PdfBuilder pdf;
   int page = pdf.Reserve();
   int r1 = pdf.Add(test::StreamObject("/Filter /FlateDecode", test::Deflate(kRecord1)));
   int r2 = pdf.Add(test::StreamObject("", kRecord2));
   int r4 = pdf.Add(test::StreamObject("/Filter /JBIG2Decode", "not jbig2"));
-  int seal1 = pdf.Add("<< /FT /Sig /T (seal1) /V << /Filter /Adobe.PPKLite /ValdroneSealRecord " + Ref(r1) +
-                      " /ValdroneSealInfo (<SIGNATURE_INFO><USER>J\xc3\xb6rg</USER></SIGNATURE_INFO>) >> >>");
+  int seal1 = pdf.Add("<< /FT /Sig /T (seal1) /V << /Filter /Adobe.PPKLite " + ciphered +
+                      "/ValdroneSealRecord " + Ref(r1) +
+                      " /ValdroneSealInfo (<SIGNATURE_INFO><USER>J\\303\\266rg</USER></SIGNATURE_INFO>) >> >>");
   int plain = pdf.Add("<< /FT /Sig /T (plain) /V << /Filter /Adobe.PPKLite /Contents <00> >> >>");
   int form = pdf.Reserve();
   int seal2 = pdf.Add("<< /FT /Sig /T (seal2) /Parent " + Ref(form) + " /V " +
-                      Ref(pdf.Add("<< /ValdroneSealRecord " + Ref(r2) +
+                      Ref(pdf.Add("<< " + ciphered + "/ValdroneSealRecord " + Ref(r2) +
                                   " /ValdroneSealInfo <FEFF003C0041003E004AD83DDE00> >>")) +
                       " >>");
   pdf.Set(form, "<< /T (form) /Kids [" + Ref(seal2) + "] >>");
   int seal3 = pdf.Add("<< /FT /Sig /T (seal3) /V << /ValdroneSealRecord " + Ref(r2) +
-                      " /ValdroneSealInfo (\xff\xfe<\\000x\\000>\\000) >> >>");
+                      " /ValdroneSealInfo (\\377\\376<\\000x\\000>\\000) >> >>");
   int seal4 = pdf.Add("<< /FT /Sig /T (seal4) /V << /ValdroneSealRecord " + Ref(r4) + " >> >>");
   int text = pdf.Add("<< /FT /Tx /T (text) /V << /ValdroneSealRecord " + Ref(r2) + " >> >>");
   int root = test::AddCatalog(pdf, {page}, {test::PageSpec{}},
@@ -51,8 +55,7 @@ std::string SealDocument() {
   return pdf.Build(root);
 }
 
-TEST(QpdfPdfSeal2, CountsRecordsAndReadsThem) {
-  std::string path = test::WriteTemp("seal.pdf", SealDocument());
+void ExpectSeals(const std::string& path) {
   QpdfPdfSeal2 seal;
   std::int32_t count = -1;
   ASSERT_EQ(seal.GetFieldCount(path, count), kOk);
@@ -80,6 +83,21 @@ TEST(QpdfPdfSeal2, CountsRecordsAndReadsThem) {
     EXPECT_EQ(info, c.info);
     EXPECT_EQ(length, static_cast<std::int32_t>(c.info.size()));
   }
+}
+
+TEST(QpdfPdfSeal2, EncryptedDocumentIsReadThroughQpdf) {
+  std::string clean = test::WriteTemp("seal-clean.pdf", SealDocument(true));
+  std::string encrypted = test::TempDir() + "/seal-encrypted.pdf";
+  ASSERT_EQ(test::Run("qpdf --encrypt '' owner 256 -- '" + clean + "' '" + encrypted + "' 2>/dev/null"), 0);
+  ExpectSeals(clean);
+  ExpectSeals(encrypted);
+}
+
+TEST(QpdfPdfSeal2, CountsRecordsAndReadsThem) {
+  std::string path = test::WriteTemp("seal.pdf", SealDocument());
+  ExpectSeals(path);
+  QpdfPdfSeal2 seal;
+  std::int32_t count = -1;
 
   // A record qpdf cannot decode is no record; the info call still answers.
   Bytes record = {1, 2, 3};

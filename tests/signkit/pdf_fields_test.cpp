@@ -173,6 +173,9 @@ TEST(PdfSpecErrors, BadDescriptionsFailWithAMessage) {
       R"({"fields": [{"record": {"points": 40000}}]})",
       R"({"fields": [)",
       "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}",
+      R"({"fields": [{"rect": [0, 0, 1e300, 5]}]})",
+      R"({"fields": [{"record": {"values": [1, 2, 70000, 4]}}]})",
+      R"({"fields": [{"record": {"strokeData": [[[1, 2, 3e12]]]}}]})",
   };
   for (const std::string& json : bad) {
     TempDir dir;

@@ -92,7 +92,11 @@ bool ParseRecordSpec(const Json& json, std::uint64_t seed, std::uint64_t salt, R
   if (!values.IsNull()) {
     if (!values.IsArray() || values.items().size() != 4) return Fail(error, "\"values\" must hold four numbers");
     std::int16_t* dst[4] = {&r.valueA, &r.valueB, &r.valueC, &r.valueD};
-    for (int i = 0; i < 4; ++i) *dst[i] = static_cast<std::int16_t>(std::lround(values.items()[i].number()));
+    for (int i = 0; i < 4; ++i) {
+      double v = values.items()[i].number();
+      if (!(v >= -32768 && v <= 32767)) return Fail(error, "\"values\" must be 16-bit integers");
+      *dst[i] = static_cast<std::int16_t>(std::lround(v));
+    }
   }
   const Json& given = json["strokeData"];
   if (given.IsArray()) {
@@ -105,8 +109,11 @@ bool ParseRecordSpec(const Json& json, std::uint64_t seed, std::uint64_t salt, R
           return Fail(error, "a point is [x, y] or [x, y, p] or [x, y, p, t]");
         PenPoint p;
         std::int32_t* dst[4] = {&p.x, &p.y, &p.p, &p.t};
-        for (std::size_t i = 0; i < pt.items().size(); ++i)
-          *dst[i] = static_cast<std::int32_t>(std::llround(pt.items()[i].number()));
+        for (std::size_t i = 0; i < pt.items().size(); ++i) {
+          double v = pt.items()[i].number();
+          if (!(std::fabs(v) <= 2147483647.0)) return Fail(error, "point values must fit 32 bits");
+          *dst[i] = static_cast<std::int32_t>(std::llround(v));
+        }
         s.push_back(p);
       }
       r.strokes.push_back(std::move(s));
@@ -159,7 +166,10 @@ bool ParsePdfSpec(const Json& json, const std::uint64_t* seed, PdfSpec* out, std
     const Json& rect = f["rect"];
     if (!rect.IsNull()) {
       if (!rect.IsArray() || rect.items().size() != 4) return Fail(error, "\"rect\" must hold four numbers");
-      for (int i = 0; i < 4; ++i) field.rect[i] = rect.items()[i].number();
+      for (int i = 0; i < 4; ++i) {
+        field.rect[i] = rect.items()[i].number();
+        if (!(std::fabs(field.rect[i]) <= 1e6)) return Fail(error, "\"rect\" values must lie within +-1000000");
+      }
     }
     if (!Choose<Method>(f, "method",
                         {{"none", Method::Unsigned},
@@ -229,7 +239,11 @@ bool ParseTiffSpec(const Json& json, const std::uint64_t* seed, TiffSpec* out, s
       const Json& rect = s["rect"];
       if (!rect.IsNull()) {
         if (!rect.IsArray() || rect.items().size() != 4) return Fail(error, "\"rect\" must hold four numbers");
-        for (int i = 0; i < 4; ++i) sig.rect[i] = static_cast<std::int32_t>(std::lround(rect.items()[i].number()));
+        for (int i = 0; i < 4; ++i) {
+          double v = rect.items()[i].number();
+          if (!(std::fabs(v) <= 1e6)) return Fail(error, "\"rect\" values must lie within +-1000000");
+          sig.rect[i] = static_cast<std::int32_t>(std::lround(v));
+        }
       }
       if (!Choose<TiffSignatureKind>(s, "kind",
                                      {{"container", TiffSignatureKind::Container},

@@ -12,8 +12,17 @@ namespace kv::signkit {
 // The plaintext container of a dictionary field (Standard fields padded to 8).
 Bytes FieldContainer(const FieldSpec& field);
 
-// Encrypted data of a dictionary field by its method. Empty on failure.
-Bytes EncryptFieldData(const FieldSpec& field, const KeyPair& pair, std::string* error);
+// What the pad-library method seals besides the container: a seed for its
+// random numbers (so the blob repeats) and the document's SHA-256.
+struct PadLibraryInputs {
+  std::string randomSeed;
+  Bytes documentSha256;
+};
+
+// Encrypted data of a dictionary field by its method: RSA blocks, Blowfish
+// blocks, or for the pad-library method the text "<biometric>" + Base64 of
+// the SD2 blob + "</biometric>". Empty on failure.
+Bytes EncryptFieldData(const FieldSpec& field, const KeyPair& pair, const PadLibraryInputs& sd2, std::string* error);
 
 // "/ValdroneCipheredData (…)" or "/zEVE_sigBioData <…>" and so on, one entry
 // without the line feed.

@@ -58,7 +58,9 @@ std::string Json::Str(std::string_view key, std::string_view fallback) const {
 
 std::int64_t Json::Int(std::string_view key, std::int64_t fallback) const {
   const Json& v = (*this)[key];
-  return v.IsNumber() ? static_cast<std::int64_t>(std::llround(v.number())) : fallback;
+  // Out of the 64-bit range (or NaN) counts as absent rather than wrapping.
+  if (!v.IsNumber() || !(std::fabs(v.number()) < 9.2e18)) return fallback;
+  return static_cast<std::int64_t>(std::llround(v.number()));
 }
 
 bool Json::Flag(std::string_view key, bool fallback) const {

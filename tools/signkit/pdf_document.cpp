@@ -42,6 +42,8 @@ std::string Utf16Hex(std::string_view utf8) {
 }
 
 struct Builder {
+  Builder(const PdfSpec& s, const KeyPair& p, std::string* e) : spec(s), pair(p), error(e) {}
+
   const PdfSpec& spec;
   const KeyPair& pair;
   std::string* error;
@@ -50,6 +52,7 @@ struct Builder {
   std::vector<int> pageObjs, contentObjs, fieldObjs;
   std::string id;
   std::size_t tamperPos = 0;
+  Bytes documentDigest;  // SHA-256 of the page contents, sealed by the pad-library method
 
   bool Fail(std::string text) {
     if (error && error->empty()) *error = std::move(text);
@@ -88,7 +91,8 @@ struct Builder {
       sealEntries = "/ValdroneSealRecord " + Ref(streamObj) + "\n/ValdroneSealInfo " +
                     (f.sealInfoUtf16 ? Utf16Hex(xml) : PdfLiteral(xml)) + "\n";
     } else {
-      Bytes data = EncryptFieldData(f, pair, error);
+      PadLibraryInputs sd2{"signkit-sd2-" + std::to_string(spec.seed) + "-" + f.name, documentDigest};
+      Bytes data = EncryptFieldData(f, pair, sd2, error);
       if (data.empty()) return Fail("field " + f.name + ": the data cannot be encrypted");
       cipheredEntry = CipheredDataEntry(f.value, data) + "\n";
     }
@@ -159,6 +163,7 @@ struct Builder {
     for (int obj : pageObjs) kids += (kids.empty() ? "" : " ") + Ref(obj);
     pdf.Object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageObjs.size()) + " >>");
     pdf.Object(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string contents;
     for (std::size_t p = 0; p < spec.pages.size(); ++p) {
       const PageSpec& ps = spec.pages[p];
       std::string annots;
@@ -171,10 +176,13 @@ struct Builder {
       if (!annots.empty()) body += " /Annots [" + annots + "]";
       pdf.Object(pageObjs[p], body + " >>");
       std::string content = PageContent(static_cast<int>(p));
+      contents += content;
       std::size_t start = pdf.Stream(contentObjs[p], "", AsBytes(content));
       // A tampered copy changes the C of "Contract" on page 1.
       if (p == 0) tamperPos = start + content.find("Contract");
     }
+
+    documentDigest = Digest("SHA256", AsBytes(contents));
 
     // Fields signed over byte ranges each get an incremental update, so that
     // every signature covers the file as it stood when it was made.
@@ -227,7 +235,7 @@ struct Builder {
 }  // namespace
 
 Bytes BuildPdf(const PdfSpec& spec, const KeyPair& pair, std::string* error) {
-  Builder b{spec, pair, error, {}, 0, 0, 0, 0, {}, {}, {}, {}, 0};
+  Builder b(spec, pair, error);
   Bytes out;
   if (!b.Run(&out)) return {};
   return out;

@@ -40,7 +40,7 @@ std::size_t PointRecordSize(std::uint32_t format);
 Bytes EncodePointStream(const RecordSpec& spec);
 
 // The payload as stored behind the header (deflated, then enciphered, as the
-// spec's switches say).
+// description's switches say).
 Bytes EncodePayload(const RecordSpec& spec);
 
 // Header for the given payload; `extraFlags` is or-ed in (FLAG_ENCRYPTED for
@@ -51,7 +51,7 @@ Bytes EncodeHeader(const RecordSpec& spec, std::uint16_t extraFlags);
 // does not fit the header's 16-bit fields.
 Bytes EncodeRecord(const RecordSpec& spec);
 
-// Total points and breaks of the spec's strokes.
+// Total points and breaks of the description's strokes.
 std::size_t TotalPoints(const RecordSpec& spec);
 std::size_t BreakCount(const RecordSpec& spec);
 

@@ -38,6 +38,11 @@ struct Page {
     if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = v;
   }
   void Line(double x0, double y0, double x1, double y1, std::uint8_t v) {
+    // Clipped to just outside the page, so a huge rectangle costs no more than the page.
+    x0 = std::clamp(x0, -1.0, width + 1.0);
+    x1 = std::clamp(x1, -1.0, width + 1.0);
+    y0 = std::clamp(y0, -1.0, height + 1.0);
+    y1 = std::clamp(y1, -1.0, height + 1.0);
     int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
     for (int i = 0; i <= steps; ++i) {
       double t = static_cast<double>(i) / steps;
