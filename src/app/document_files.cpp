@@ -1,13 +1,12 @@
 #include "app/document_files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "app/session.h"
+#include "base/output_file.h"
 
 namespace kv {
 namespace {
@@ -35,42 +34,15 @@ bool SameContent(const std::string& path, ByteSpan bytes) {
   return ReadHead(path, bytes.size()) == Bytes(bytes.begin(), bytes.end());
 }
 
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a failing close (a full disk) is seen.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 enum class CreateResult { Written, Exists, Failed };
 
 // Creates `path` only when nothing stands there yet, so no file is ever
 // replaced, and writes all bytes. A half-written file is removed again.
 CreateResult CreateNew(const std::string& path, ByteSpan bytes) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bool closed = fd.Close();
-  if (done != bytes.size() || !closed) {
+  OutputFile file(path, OutputFile::Mode::CreateNew);
+  if (!file.is_open()) return file.exists() ? CreateResult::Exists : CreateResult::Failed;
+  file.Write(bytes);
+  if (!file.Close()) {
     ::unlink(path.c_str());
     return CreateResult::Failed;
   }

@@ -1,0 +1,68 @@
+// The export of the PDF's signature form fields. Each field is decrypted the
+// way the show command decrypts it: a field of the Standard method needs no
+// key file.
+#include "app/form_field_source.h"
+#include "biometric/container.h"
+#include "crypto/decrypt_field_data.h"
+#include "export/export_names.h"
+#include "export/export_sources.h"
+#include "pdfscan/signature_field_record.h"
+
+namespace kv {
+namespace {
+
+constexpr int kExportFailed = 2032;
+constexpr int kKeyDoesNotMatch = 2033;
+constexpr int kNoSignatureFields = 2037;
+constexpr int kContainerFailed = 2038;
+
+}  // namespace
+
+bool ExportFormFields(Session& session, ExportResult& result) {
+  int signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
+  if (signatureFields == 0) {
+    session.Tell(kNoSignatureFields, BoxIcon::Information);
+    return true;
+  }
+  if (signatureFields < 0) return true;  // the engine cannot walk the document
+  DocumentEngine& engine = *session.documentEngine;
+  const std::string documentName = DocumentName(session.documentPath);
+  const std::int32_t fields = engine.FormFieldCount();
+  int fieldCounter = 1;
+  for (std::int32_t field = 1; field <= fields; ++field) {
+    session.port.ReportProgress(field - 1, fields);
+    if (!IsVisibleSignatureField(engine, field)) continue;
+    std::string value = engine.FormFieldValue(field);
+    if (value.size() <= 1) continue;  // not signed yet
+    std::string name = engine.FormFieldName(field);
+    ++result.total;
+
+    SignatureFieldRecord record;
+    Bytes encrypted;
+    if (ParseDisplayFields(record, AsBytes(value), &encrypted) != kOk) {
+      session.Tell(kExportFailed, BoxIcon::Stop, {name});
+      continue;
+    }
+    FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion,
+                                                  session.keyFilePath, session.keyPassword);
+    if (decryption.stage != DecryptStage::Done) {
+      session.messenger().TellAll(decryption.messages);
+      if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
+      return false;
+    }
+    std::string baseName = ExportBaseName(result.folder, documentName, name, fieldCounter++);
+
+    int hwType = 0;
+    std::string padSerial = "0";
+    std::string machine;
+    if (ExtractSignData(decryption.plaintext, hwType, padSerial, machine) != kOk) {
+      session.Tell(kContainerFailed, BoxIcon::Stop, {name});
+      continue;
+    }
+    WriteSignatureFiles(session, baseName, decryption.plaintext, result);
+  }
+  session.port.ReportProgress(fields, fields);
+  return true;
+}
+
+}  // namespace kv

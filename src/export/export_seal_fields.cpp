@@ -1,0 +1,41 @@
+// The export of the PDF seal component's fields with encrypted data.
+#include "app/seal_field_source.h"
+#include "biometric/signature_info.h"
+#include "export/export_names.h"
+#include "export/export_sources.h"
+
+namespace kv {
+namespace {
+
+constexpr int kKeyDoesNotMatchSignature = 2031;
+
+}  // namespace
+
+bool ExportSealFields(Session& session, int count, ExportResult& result) {
+  result.total = count;
+  if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
+  const std::string documentName = DocumentName(session.documentPath);
+  for (int ordinal = 1; ordinal <= count; ++ordinal) {
+    session.port.ReportProgress(ordinal - 1, count);
+    SealFieldSignature field = ReadEncryptedSealField(
+        *session.pdfSeal, session.documentPath, ordinal, session.keyFilePath, session.keyPassword);
+    if (field.record.empty()) {
+      session.Tell(kKeyDoesNotMatchSignature, BoxIcon::Stop);
+      continue;
+    }
+    // A field without its information document is passed over.
+    std::string infoText;
+    std::int32_t length = 0;
+    if (!Succeeded(session.pdfSeal->GetFieldInfo(session.documentPath, infoText, ordinal - 1, length)) ||
+        infoText.empty())
+      continue;
+    SignatureInfo info;
+    ParseSignatureInfo(infoText, info);
+    WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
+                        field.record, result);
+  }
+  session.port.ReportProgress(count, count);
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,45 @@
+// The export of a TIFF's signatures.
+#include "app/tiff_signature_source.h"
+#include "export/export_names.h"
+#include "export/export_sources.h"
+
+namespace kv {
+namespace {
+
+constexpr int kKeyDoesNotMatch = 2033;
+constexpr int kNoSignatureFields = 2037;
+
+}  // namespace
+
+void ExportTiffSignatures(Session& session, ExportResult& result) {
+  const int pages = session.documentView ? session.documentView->PageCount() : 0;
+  TiffSignatureCount count = CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, pages);
+  result.total = std::max(count.count, 0);
+  if (count.count <= 0) {
+    session.Tell(kNoSignatureFields, BoxIcon::Information);
+    return;
+  }
+  if (count.anyEncrypted && CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) {
+    // Ends without a summary, as nothing was written.
+    return;
+  }
+  const std::string documentName = DocumentName(session.documentPath);
+  int modelNumber = 0;
+  for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
+    session.port.ReportProgress(ordinal - 1, count.count);
+    TiffSignatureRead read =
+        ReadTiffSignature(*session.tiffSeal, session.tiffImage, pages, ordinal,
+                          session.keyFilePath, session.keyPassword, modelNumber);
+    if (read.result != TiffReadResult::Ok) {
+      bool keyProblem = read.result == TiffReadResult::DecryptionFailed || count.anyEncrypted;
+      session.Tell(keyProblem ? kKeyDoesNotMatch : kNoSignatureFields,
+                   keyProblem ? BoxIcon::Stop : BoxIcon::Information);
+      break;
+    }
+    WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
+                        read.record, result);
+  }
+  session.port.ReportProgress(count.count, count.count);
+}
+
+}  // namespace kv

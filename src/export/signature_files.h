@@ -1,0 +1,23 @@
+#pragma once
+// The two files of one exported signature: the record as it is (.sdb) and
+// its pen points as text (.csv).
+#include <string>
+
+#include "app/messenger.h"
+#include "base/bytes.h"
+
+namespace kv {
+
+// 0 written; -1 no record (nothing is written, no message); -3 the file
+// could not be written (message 2029).
+int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& messenger);
+
+// One line "x,y,p,t" per point: the pressure of the first point is 0 and the
+// times count from the first point. A record that does not decode leaves the
+// file empty and still counts as written (0). -1 and -3 as for WriteSdbFile.
+int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger);
+
+// The text WriteCsvFile writes, empty for a record that does not decode.
+std::string CsvLines(ByteSpan record);
+
+}  // namespace kv
