@@ -113,9 +113,10 @@ std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
 }  // namespace
 
 std::string SealTextToUtf8(std::string_view bytes) {
-  if (bytes.starts_with("\xfe\xff")) return Utf16ToUtf8(bytes.substr(2), true);
-  if (bytes.starts_with("\xff\xfe")) return Utf16ToUtf8(bytes.substr(2), false);
-  if (bytes.starts_with("\xef\xbb\xbf")) bytes.remove_prefix(3);
+  auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (startsWith("\xfe\xff")) return Utf16ToUtf8(bytes.substr(2), true);
+  if (startsWith("\xff\xfe")) return Utf16ToUtf8(bytes.substr(2), false);
+  if (startsWith("\xef\xbb\xbf")) bytes.remove_prefix(3);
   return std::string(bytes);
 }
 
