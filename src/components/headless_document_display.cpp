@@ -22,11 +22,11 @@ std::int32_t TiffPageCount(const std::string& path) {
 
 std::int32_t HeadlessDocumentDisplay::LoadDocument(const std::string& path) {
   CloseDocument();
-  std::int32_t pages = 0;
-  if (auto pdf = PdfDocument::Open(path)) {
-    pages = static_cast<std::int32_t>(pdf->pages().size());
-  } else {
-    pages = TiffPageCount(path);
+  // A TIFF first: qpdf's recovery would find the PDF a TIFF may carry inside
+  // and count that PDF's pages instead.
+  std::int32_t pages = TiffPageCount(path);
+  if (pages < 1) {
+    if (auto pdf = PdfDocument::Open(path)) pages = static_cast<std::int32_t>(pdf->pages().size());
   }
   if (pages < 1) return 1;
   path_ = path;

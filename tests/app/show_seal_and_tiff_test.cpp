@@ -62,8 +62,10 @@ TEST(ShowSealFields, TextsComeFromTheFieldsInformationAndTheRecordIsDecrypted) {
   EXPECT_EQ(wrong.port.views[0].info.user, "Jörg Weiß");
 }
 
+// With a PDF inside, as scans often carry one: the view must still count the
+// TIFF's own pages.
 std::string Tiff(const std::string& signatures, const std::string& page2 = "") {
-  return R"({"pages": [{"signatures": [)" + signatures + "]}" +
+  return R"({"embedPdf": true, "pages": [{"signatures": [)" + signatures + "]}" +
          (page2.empty() ? "" : R"(, {"signatures": [)" + page2 + "]}") + "]}";
 }
 

@@ -1,0 +1,118 @@
+#include "cli/cli_port.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "biometric/biometric_record.h"
+#include "biometric/point_decoder.h"
+#include "cli/password.h"
+#include "cli/terminal_text.h"
+#include "crypto/decrypt_field_data.h"
+
+namespace kv::cli {
+
+SignatureSummary Summarise(int index, const SignatureView& view) {
+  SignatureSummary s;
+  s.index = index;
+  s.field = view.field;
+  s.info = view.info;
+  s.decrypted = !view.record.empty();
+  if (auto header = ParseRecordHeader(view.record)) s.hwType = header->hwType;
+  if (s.decrypted) {
+    DecodedRecord decoded = DecodeRecord(view.record);
+    if (decoded.status == kOk) {
+      s.points = static_cast<int>(decoded.data.UsablePoints());
+      s.penDown = decoded.data.penDownCount;
+      s.durationMs = decoded.data.duration;
+    }
+  }
+  return s;
+}
+
+CliPort::CliPort(Setup setup) : setup_(std::move(setup)), stderrIsTerminal_(::isatty(STDERR_FILENO)) {}
+
+CliPort::~CliPort() {
+  EndProgressLine();
+  if (setup_.password) SecureWipe(*setup_.password);
+  if (prompted_) SecureWipe(*prompted_);
+}
+
+void CliPort::EndProgressLine() {
+  if (!progressShown_) return;
+  std::fputc('\n', stderr);
+  progressShown_ = false;
+}
+
+void CliPort::ShowMessage(const UiMessage& message) {
+  EndProgressLine();
+  messages_.push_back(message);
+  std::string label = message.id != 0 ? std::to_string(message.id) : PrintableText(message.caption);
+  std::fprintf(stderr, "[%s] %s\n", label.c_str(), PrintableText(message.text).c_str());
+}
+
+KeyDialogAnswer CliPort::RunKeyDialog(const std::string& path, const std::string& password) {
+  if (!setup_.key) {
+    keyMissing_ = true;
+    EndProgressLine();
+    std::fprintf(stderr, "keldravista-cli: this document needs a private key: give --key FILE\n");
+    return {};
+  }
+  KeyDialogAnswer answer{true, *setup_.key, ""};
+  if (setup_.password) {
+    answer.password = *setup_.password;
+  } else if (!IsPemOrKeyPath(*setup_.key)) {
+    // A PEM or KEY file has no password to ask for.
+    if (!prompted_) prompted_ = PromptPassword("Password for " + PrintableText(*setup_.key) + ": ");
+    if (prompted_) answer.password = *prompted_;
+  }
+  return answer;
+}
+
+FolderAnswer CliPort::PickFolder(const std::string& prompt, std::string& folder) {
+  if (!setup_.folder) return FolderAnswer::Cancel;
+  folder = *setup_.folder;
+  return FolderAnswer::Ok;
+}
+
+int CliPort::ShowSignature(const SignatureView& view) {
+  SignatureSummary s = Summarise(static_cast<int>(signatures_.size()) + 1, view);
+  if (setup_.printSignatures) {
+    EndProgressLine();
+    std::printf("Signature %d%s%s\n", s.index, s.field.empty() ? "" : ": ",
+                PrintableText(s.field).c_str());
+    const std::pair<const char*, const std::string*> rows[] = {
+        {"Version:", &s.info.version}, {"Timestamp:", &s.info.timestamp},
+        {"Pad type:", &s.info.padType}, {"User:", &s.info.user},
+        {"PC:", &s.info.pc},           {"PadID:", &s.info.padId},
+    };
+    for (const auto& [label, text] : rows) std::printf("  %-11s%s\n", label, PrintableText(*text).c_str());
+    if (!s.decrypted) {
+      std::printf("  Can not be decrypted!\n");
+    } else if (s.points) {
+      std::printf("  %-11s%d, pen down %d, %lld ms\n", "Points:", *s.points, *s.penDown, *s.durationMs);
+    } else {
+      std::printf("  %-11sthe record does not decode\n", "Points:");
+    }
+    std::fflush(stdout);
+  }
+  signatures_.push_back(std::move(s));
+  return kViewNext;
+}
+
+void CliPort::ReportProgress(int done, int total) {
+  if (!stderrIsTerminal_ || total <= 0) return;
+  std::fprintf(stderr, "\rexporting: %d of %d", done, total);
+  std::fflush(stderr);
+  progressShown_ = true;
+  if (done >= total) EndProgressLine();
+}
+
+bool CliPort::HadProblem() const {
+  if (keyMissing_) return true;
+  for (const UiMessage& m : messages_)
+    if (m.icon == BoxIcon::Stop || m.icon == BoxIcon::Exclamation) return true;
+  return false;
+}
+
+}  // namespace kv::cli

@@ -1,0 +1,68 @@
+#pragma once
+// The user-interface port of the command-line tool: messages go to standard
+// error, the key dialog answers with --key, the folder picker with --out,
+// and each signature is answered with Next after it was noted (and printed,
+// unless JSON is wanted).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui_port.h"
+
+namespace kv::cli {
+
+// What the tool reports of one signature.
+struct SignatureSummary {
+  int index = 0;
+  std::string field;
+  SignatureInfo info;
+  bool decrypted = false;
+  std::optional<int> hwType;
+  std::optional<int> points;
+  std::optional<int> penDown;
+  std::optional<long long> durationMs;
+};
+
+SignatureSummary Summarise(int index, const SignatureView& view);
+
+class CliPort : public UiPort {
+ public:
+  struct Setup {
+    std::optional<std::string> key;
+    std::optional<std::string> password;  // from --password-file
+    std::optional<std::string> folder;    // --out
+    bool printSignatures = true;
+  };
+  explicit CliPort(Setup setup);
+  ~CliPort() override;
+
+  void ShowMessage(const UiMessage& message) override;
+  KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override;
+  FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override;
+  int ShowSignature(const SignatureView& view) override;
+  std::optional<std::string> PickDocument(const std::string& initialFolder) override {
+    return std::nullopt;
+  }
+  void ReportProgress(int done, int total) override;
+
+  const std::vector<UiMessage>& messages() const { return messages_; }
+  const std::vector<SignatureSummary>& signatures() const { return signatures_; }
+  // A key was needed and none was given.
+  bool keyMissing() const { return keyMissing_; }
+  // An error or warning was shown, or the command stopped for want of a key.
+  bool HadProblem() const;
+
+ private:
+  void EndProgressLine();
+
+  Setup setup_;
+  std::optional<std::string> prompted_;
+  std::vector<UiMessage> messages_;
+  std::vector<SignatureSummary> signatures_;
+  bool keyMissing_ = false;
+  bool progressShown_ = false;
+  bool stderrIsTerminal_ = false;
+};
+
+}  // namespace kv::cli

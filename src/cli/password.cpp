@@ -1,0 +1,85 @@
+#include "cli/password.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "base/bytes.h"
+
+namespace kv::cli {
+namespace {
+
+constexpr std::size_t kMaxPasswordFileBytes = 64 * 1024;
+
+// The terminal as it was before the echo went off, for the signal handler.
+struct termios gSavedTerminal;
+volatile sig_atomic_t gEchoOff = 0;
+
+void RestoreAndReraise(int signal) {
+  if (gEchoOff) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Echo off for its lifetime; an interrupt in between still brings it back.
+class EchoOff {
+ public:
+  EchoOff() {
+    if (::tcgetattr(STDIN_FILENO, &gSavedTerminal) != 0) return;
+    struct termios quiet = gSavedTerminal;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    quiet.c_lflag |= ECHONL;
+    oldInt_ = ::signal(SIGINT, RestoreAndReraise);
+    oldTerm_ = ::signal(SIGTERM, RestoreAndReraise);
+    gEchoOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+  }
+  ~EchoOff() {
+    if (gEchoOff) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+    gEchoOff = 0;
+    ::signal(SIGINT, oldInt_);
+    ::signal(SIGTERM, oldTerm_);
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+ private:
+  sighandler_t oldInt_ = SIG_DFL;
+  sighandler_t oldTerm_ = SIG_DFL;
+};
+
+std::string FirstLine(std::string text) {
+  std::size_t end = text.find('\n');
+  if (end != std::string::npos) text.resize(end);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadPasswordFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(kMaxPasswordFileBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string line = FirstLine(text);
+  SecureWipe(text);
+  return line;
+}
+
+std::optional<std::string> PromptPassword(const std::string& prompt) {
+  if (!::isatty(STDIN_FILENO)) return std::nullopt;
+  std::fprintf(stderr, "%s", prompt.c_str());
+  std::fflush(stderr);
+  EchoOff quiet;
+  std::string line;
+  for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+}  // namespace kv::cli
