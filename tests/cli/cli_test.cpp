@@ -1,0 +1,217 @@
+// keldravista-cli run as a program on kit documents: the same results as the
+// commands on a session, valid JSON, messages on standard error and the exit
+// statuses.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/show_signature_data.h"
+#include "biometric/point_decoder.h"
+#include "json_parser.h"
+#include "support/kit_documents.h"
+
+namespace kv {
+namespace {
+
+using test::JsonParser;
+using test::JsonValue;
+using test::KitQuote;
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(const std::string& args) {
+  test::TempDir dir;
+  CliRun run;
+  // stdin from /dev/null: no terminal, so no password prompt.
+  run.status = test::Run(KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
+                             " </dev/null 2>" + KitQuote(dir / "err"),
+                         &run.out);
+  run.err = std::string(AsText(test::ReadFile(dir / "err")));
+  return run;
+}
+
+JsonValue ParseJson(const std::string& text) {
+  auto value = JsonParser::Parse(text);
+  EXPECT_TRUE(value.has_value()) << "not valid JSON:\n" << text;
+  return value.value_or(JsonValue{});
+}
+
+// The demo set of the kit, written once for this test program.
+class Demo {
+ public:
+  static const Demo& Get() {
+    static Demo demo;
+    return demo;
+  }
+  std::string operator/(const std::string& name) const { return dir_ / name; }
+  std::string KeyArgs() const {
+    return "--key " + KitQuote(dir_ / "operator.p12") + " --password-file " + KitQuote(dir_ / "operator.password");
+  }
+
+ private:
+  Demo() { EXPECT_EQ(kittest::Kit("demo --out " + KitQuote(dir_.path().string())).status, 0); }
+  test::TempDir dir_;
+};
+
+std::string Password() {
+  std::string text(AsText(test::ReadFile(Demo::Get() / "operator.password")));
+  return text.substr(0, text.find('\n'));
+}
+
+TEST(Cli, ShowGivesTheSessionsResultsAsJson) {
+  for (const char* name : {"contract.pdf", "scan.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string document = Demo::Get() / name;
+    // The same document through the show command on a scripted session.
+    test::SessionHarness h;
+    ASSERT_TRUE(h.Open(document));
+    h.port.keyAnswers.push_back({true, Demo::Get() / "operator.p12", Password()});
+    h.session->OpenKeyFile();
+    ShowSignatureData(*h.session);
+    ASSERT_FALSE(h.port.views.empty());
+
+    CliRun run = Cli("show " + KitQuote(document) + " " + Demo::Get().KeyArgs() + " --json");
+    EXPECT_EQ(run.status, 0) << run.err;
+    JsonValue json = ParseJson(run.out);
+    EXPECT_EQ(json["document"].text, document);
+    EXPECT_TRUE(json["messages"].items.empty());
+    const auto& signatures = json["signatures"].items;
+    ASSERT_EQ(signatures.size(), h.port.views.size());
+    for (std::size_t i = 0; i < signatures.size(); ++i) {
+      const JsonValue& s = signatures[i];
+      const SignatureView& view = h.port.views[i];
+      EXPECT_EQ(s["index"].number, static_cast<double>(i + 1));
+      EXPECT_EQ(s["field"].text, view.field);
+      EXPECT_EQ(s["version"].text, view.info.version);
+      EXPECT_EQ(s["timestamp"].text, view.info.timestamp);
+      EXPECT_EQ(s["padType"].text, view.info.padType);
+      EXPECT_EQ(s["user"].text, view.info.user);
+      EXPECT_EQ(s["pc"].text, view.info.pc);
+      EXPECT_EQ(s["padId"].text, view.info.padId);
+      EXPECT_TRUE(s["decrypted"].boolean);
+      DecodedRecord decoded = DecodeRecord(view.record);
+      ASSERT_EQ(decoded.status, kOk);
+      EXPECT_EQ(s["hwType"].number, ReadI16(view.record.data() + 8));
+      EXPECT_EQ(s["points"].number, decoded.data.penUpCount + decoded.data.penDownCount);
+      EXPECT_EQ(s["penDown"].number, decoded.data.penDownCount);
+      EXPECT_EQ(s["durationMs"].number, decoded.data.duration);
+    }
+  }
+}
+
+TEST(Cli, ShowPrintsTheTextsOfEachSignature) {
+  CliRun run = Cli("show " + KitQuote(Demo::Get() / "contract.pdf") + " " + Demo::Get().KeyArgs());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Signature 1: Customer\n  Version:   Adobe.PPKLite\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  User:      Dr. Paul Winter\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Signature 4: Approval"), std::string::npos);
+}
+
+TEST(Cli, ExportWritesTheFilesItListsAndSummarises) {
+  test::TempDir out;
+  std::string folder = out / "new-folder";  // made when missing
+  CliRun run = Cli("export " + KitQuote(Demo::Get() / "scan.tif") + " --out " + KitQuote(folder) + " " +
+                   Demo::Get().KeyArgs() + " --json");
+  EXPECT_EQ(run.status, 0) << run.err;
+  JsonValue json = ParseJson(run.out);
+  EXPECT_EQ(json["written"].number, 3);
+  EXPECT_EQ(json["total"].number, 3);
+  std::set<std::string> listed;
+  for (const JsonValue& file : json["files"].items) listed.insert(file.text);
+  std::set<std::string> expected;
+  for (const char* name : {"scan.tif_001", "scan.tif_002", "scan.tif_003"})
+    for (const char* ext : {".sdb", ".csv"}) expected.insert(folder + "/" + name + ext);
+  EXPECT_EQ(listed, expected);
+  for (const std::string& file : expected) EXPECT_FALSE(test::ReadFile(file).empty()) << file;
+  ASSERT_EQ(json["messages"].items.size(), 1u);
+  EXPECT_EQ(json["messages"].items[0]["id"].number, 2036);
+  EXPECT_EQ(json["messages"].items[0]["text"].text, "The 3 signatures from 3 exported successfully!");
+  EXPECT_EQ(run.err, "[2036] The 3 signatures from 3 exported successfully!\n");
+}
+
+TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
+  test::TempDir dir;
+  test::WriteFile(dir / "note.pdf", "just a note");
+  test::TempDir other;
+  ASSERT_EQ(kittest::Kit("keygen --out " + KitQuote(other.path().string()) + " --seed 78").status, 0);
+  std::string plainTiff = test::KitWrite(dir, "tiff", "plain.tif",
+      R"({"pages": [{"signatures": [{"kind": "plain-record", "user": "Anna Berg"}]}]})");
+  const std::string contract = KitQuote(Demo::Get() / "contract.pdf");
+  struct Case {
+    std::string args;
+    int status;
+    std::string err;  // what standard error must hold
+  } cases[] = {
+      {"", 2, "no command given"},
+      {"show", 2, "no document given"},
+      {"show a.pdf --frobnicate", 2, "unknown option"},
+      {"show a.pdf b.pdf", 2, "one document at a time"},
+      {"export " + contract, 2, "export needs --out DIR"},
+      {"show " + contract + " --key k --password-file " + KitQuote(dir / "none"), 2, "cannot read the password file"},
+      {"show " + KitQuote(dir / "note.pdf"), 2, "[2012] The specified file is not a valid document!\n"},
+      {"show " + contract, 1, "needs a private key"},
+      {"show " + contract + " --key " + KitQuote(Demo::Get() / "operator.p12") + " --password-file " +
+           KitQuote(dir / "note.pdf"), 1, "[2044] The password for this private key is not correct!\n"},
+      {"show " + contract + " --key " + KitQuote(other / "operator.p12") + " --password-file " +
+           KitQuote(other / "operator.password"), 1,
+       "[2026] The private key does not match to the document, or password is incorrect.\n"},
+      {"show " + KitQuote(plainTiff), 0, ""},  // no key needed
+      {"show --help", 0, ""},
+      {"check " + contract, 2, "not available"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.err.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+  }
+}
+
+// Replaces every `from` in the file by `to` of the same length, so the
+// document stays readable.
+void Patch(const std::string& path, const std::string& from, const std::string& to) {
+  ASSERT_EQ(from.size(), to.size());
+  Bytes bytes = test::ReadFile(path);
+  std::string text(AsText(bytes));
+  std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  for (; at != std::string::npos; at = text.find(from, at)) text.replace(at, from.size(), to);
+  test::WriteFile(path, text);
+}
+
+TEST(Cli, DocumentTextIsEscapedInJsonAndOnTheTerminal) {
+  test::TempDir dir;
+  std::string pdf = test::KitWrite(dir, "pdf", "odd.pdf",
+      R"({"fields": [{"name": "Say \"hi\"\\now", "user": "Anna XBerg"}]})",
+      "--key " + KitQuote(Demo::Get() / "operator.key") + " --cert " + KitQuote(Demo::Get() / "operator.crt"));
+  // Text the XML information carries as it stands: a control character and
+  // a byte that is no UTF-8.
+  Patch(pdf, "Anna XBerg", std::string("An\x1b" "a \xff" "Berg"));
+  const std::string args = "show " + KitQuote(pdf) + " --key " + KitQuote(Demo::Get() / "operator.key");
+
+  CliRun json = Cli(args + " --json");
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\\u001b"), std::string::npos);
+  JsonValue value = ParseJson(json.out);
+  ASSERT_EQ(value["signatures"].items.size(), 1u);
+  const JsonValue& s = value["signatures"].items[0];
+  EXPECT_EQ(s["field"].text, "Say \"hi\"\\now");
+  // U+FFFD in place of the stray byte.
+  EXPECT_EQ(s["user"].text, "An\x1b" "a \xef\xbf\xbd" "Berg");
+
+  CliRun text = Cli(args);
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(text.out.find("User:      An\\x1ba \\xffBerg"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace kv
