@@ -16,20 +16,6 @@ int CountOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Decrypts PKCS #1 v1.5 blocks one by one with the openssl tool.
-Bytes OpensslDecryptBlocks(const TempDir& dir, const std::string& key, ByteSpan data, std::size_t block) {
-  Bytes plain;
-  for (std::size_t off = 0; off + block <= data.size(); off += block) {
-    WriteAll(dir / "block.bin", data.subspan(off, block));
-    RunResult r = Shell("openssl pkeyutl -decrypt -inkey " + Quote(key) + " -pkeyopt rsa_padding_mode:pkcs1 -in " +
-                  Quote(dir / "block.bin") + " -out " + Quote(dir / "plain.bin"));
-    if (r.status != 0) return {};
-    Bytes part = ReadAll(dir / "plain.bin");
-    plain.insert(plain.end(), part.begin(), part.end());
-  }
-  return plain;
-}
-
 // The record between the container's record tags.
 Bytes RecordOf(ByteSpan container) {
   std::string_view text = AsText(container);

@@ -114,4 +114,26 @@ class SharedKeys {
   bool ok_ = false;
 };
 
+// Decrypts PKCS #1 v1.5 blocks one by one with the openssl tool; empty when a
+// block does not decrypt.
+inline Bytes OpensslDecryptBlocks(const TempDir& dir, const std::string& key, ByteSpan data,
+                                  std::size_t block = 256) {
+  Bytes plain;
+  for (std::size_t off = 0; off + block <= data.size(); off += block) {
+    WriteAll(dir / "block.bin", data.subspan(off, block));
+    RunResult r = Shell("openssl pkeyutl -decrypt -inkey " + Quote(key) +
+                        " -pkeyopt rsa_padding_mode:pkcs1 -in " + Quote(dir / "block.bin") +
+                        " -out " + Quote(dir / "plain.bin"));
+    if (r.status != 0) return {};
+    Bytes part = ReadAll(dir / "plain.bin");
+    plain.insert(plain.end(), part.begin(), part.end());
+  }
+  return plain;
+}
+
+// The same with the test binary's shared key.
+inline Bytes OpensslDecrypt(const TempDir& dir, ByteSpan data) {
+  return OpensslDecryptBlocks(dir, SharedKeys::Get().key(), data);
+}
+
 }  // namespace kv::kittest

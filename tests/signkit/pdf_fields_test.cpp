@@ -17,20 +17,6 @@ Bytes MakePdf(const TempDir& dir, const std::string& json, RunResult* run = null
   return r.status == 0 ? ReadAll(dir / "out.pdf") : Bytes{};
 }
 
-Bytes OpensslDecrypt(const TempDir& dir, ByteSpan data) {
-  Bytes plain;
-  for (std::size_t off = 0; off + 256 <= data.size(); off += 256) {
-    WriteAll(dir / "block.bin", data.subspan(off, 256));
-    if (Shell("openssl pkeyutl -decrypt -inkey " + Quote(SharedKeys::Get().key()) + " -in " +
-              Quote(dir / "block.bin") + " -out " + Quote(dir / "plain.bin"))
-            .status != 0)
-      return {};
-    Bytes part = ReadAll(dir / "plain.bin");
-    plain.insert(plain.end(), part.begin(), part.end());
-  }
-  return plain;
-}
-
 struct FormCase {
   const char* form;
   const char* key;  // text in front of the value

@@ -45,20 +45,6 @@ std::string DictionaryAround(std::string_view pdf, std::string_view marker) {
   return std::string(pdf.substr(open, close + 3 - open));
 }
 
-Bytes OpensslDecrypt(const TempDir& dir, ByteSpan data) {
-  Bytes plain;
-  for (std::size_t off = 0; off + 256 <= data.size(); off += 256) {
-    WriteAll(dir / "block.bin", data.subspan(off, 256));
-    if (Shell("openssl pkeyutl -decrypt -inkey " + Quote(SharedKeys::Get().key()) + " -in " +
-              Quote(dir / "block.bin") + " -out " + Quote(dir / "plain.bin"))
-            .status != 0)
-      return {};
-    Bytes part = ReadAll(dir / "plain.bin");
-    plain.insert(plain.end(), part.begin(), part.end());
-  }
-  return plain;
-}
-
 void ExpectPoints(const CRawData& data, std::uint32_t format, int interval) {
   std::size_t index = 0;
   ASSERT_EQ(data.UsablePoints(), 9u);

@@ -101,20 +101,6 @@ RunResult MakeTiff(const TempDir& dir, const std::string& json) {
              SharedKeys::Get().KeyArgs());
 }
 
-Bytes OpensslDecrypt(const TempDir& dir, ByteSpan data) {
-  Bytes plain;
-  for (std::size_t off = 0; off + 256 <= data.size(); off += 256) {
-    WriteAll(dir / "block.bin", data.subspan(off, 256));
-    if (Shell("openssl pkeyutl -decrypt -inkey " + Quote(SharedKeys::Get().key()) + " -in " +
-              Quote(dir / "block.bin") + " -out " + Quote(dir / "plain.bin"))
-            .status != 0)
-      return {};
-    Bytes part = ReadAll(dir / "plain.bin");
-    plain.insert(plain.end(), part.begin(), part.end());
-  }
-  return plain;
-}
-
 std::string OpensslSha256Hex(const TempDir& dir, ByteSpan data) {
   WriteAll(dir / "digest-input.bin", data);
   RunResult r = Shell("openssl dgst -sha256 -r " + Quote(dir / "digest-input.bin"));
