@@ -17,18 +17,15 @@ struct JsonValue {
   double number = 0;
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // An object's members, in order: names[i] names values[i].
+  std::vector<std::string> names;
+  std::vector<JsonValue> values;
 
   const JsonValue& operator[](std::string_view key) const {
-    for (const auto& [name, value] : members)
-      if (name == key) return value;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == key) return values[i];
     static const JsonValue missing;
     return missing;
-  }
-  bool Has(std::string_view key) const {
-    for (const auto& m : members)
-      if (m.first == key) return true;
-    return false;
   }
   bool IsNull() const { return kind == Kind::Null; }
 };
@@ -222,7 +219,8 @@ class JsonParser {
       if (!Literal(":")) return false;
       JsonValue value;
       if (!Value(value, depth + 1)) return false;
-      v.members.emplace_back(std::move(name), std::move(value));
+      v.names.push_back(std::move(name));
+      v.values.push_back(std::move(value));
       Blanks();
       if (Literal("}")) return true;
       if (!Literal(",")) return false;
