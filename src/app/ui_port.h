@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "biometric/signature_info.h"
 
 namespace kv {
 
@@ -26,16 +27,6 @@ struct KeyDialogAnswer {
 };
 
 enum class FolderAnswer { Ok, Cancel, NoFileSystemPath };
-
-// The six texts of one signature, in display order.
-struct SignatureInfo {
-  std::string version;
-  std::string timestamp;
-  std::string padType;
-  std::string user;
-  std::string pc;
-  std::string padId;
-};
 
 struct SignatureView {
   SignatureInfo info;

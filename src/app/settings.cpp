@@ -1,0 +1,34 @@
+#include "app/settings.h"
+
+#include "base/ini_file.h"
+
+namespace kv {
+namespace {
+constexpr const char* kGroup = "Settings";
+}
+
+std::string UserSettingsPath() { return UserConfigHome() + "/Valdrone/Keldravista/8.0.ini"; }
+
+ProfileSettings::ProfileSettings(std::string path) : path_(std::move(path)) {}
+
+std::string ProfileSettings::ReadString(const std::string& name, const std::string& fallback) const {
+  auto ini = IniFile::Load(path_);
+  if (!ini) return fallback;
+  return ini->Get(kGroup, name).value_or(fallback);
+}
+
+bool ProfileSettings::WriteString(const std::string& name, const std::string& value) const {
+  IniFile ini = IniFile::Load(path_).value_or(IniFile{});
+  // A value on one line only: a line break would start a new key.
+  std::string flat = value;
+  for (char& c : flat)
+    if (c == '\n' || c == '\r') c = ' ';
+  ini.Set(kGroup, name, flat);
+  return ini.Save(path_);
+}
+
+bool ProfileSettings::WriteInt(const std::string& name, int value) const {
+  return WriteString(name, std::to_string(value));
+}
+
+}  // namespace kv

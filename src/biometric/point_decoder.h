@@ -1,0 +1,33 @@
+#pragma once
+// Decoding of the point stream behind a record header: the optional Blowfish
+// layer, the zlib stream, the three point formats and the stroke breaks.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/status.h"
+#include "biometric/raw_data.h"
+
+namespace kv {
+
+// Decodes `record` into a new point array (the caller then hands it to
+// SetPoints). Once the stream has inflated, the header values go into
+// `target`, and a format-8 record gets its word at offset 26 zeroed in place.
+// `outResult` is kOk with an array; otherwise nullopt with kFail (no header,
+// no deflated stream, Blowfish failure, counts the stream cannot hold) or the
+// inflate result (-2).
+std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
+                                                        std::span<std::uint8_t> record,
+                                                        Status& outResult);
+
+// DecodePoints then SetPoints, leaving `record` untouched. `data` carries the
+// header values as far as decoding got, and the points only when status is kOk.
+struct DecodedRecord {
+  Status status = kFail;
+  CRawData data;
+};
+DecodedRecord DecodeRecord(ByteSpan record);
+
+}  // namespace kv
