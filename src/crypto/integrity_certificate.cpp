@@ -1,7 +1,6 @@
 // The signing side's own form: a bare certificate and a raw RSA signature.
 #include <openssl/err.h>
 
-#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -58,11 +57,9 @@ bool Attempt(const EVP_MD* md, ByteSpan digest, ByteSpan certificate, ByteSpan s
     ReportFailure(messages, "CryptDecodeObjectEx");
     return false;
   }
-  // The signing side stores the signature least significant byte first.
-  Bytes reversed(ASN1_STRING_get0_data(octets.get()),
-                 ASN1_STRING_get0_data(octets.get()) + ASN1_STRING_length(octets.get()));
-  std::reverse(reversed.begin(), reversed.end());
-  bool ok = VerifyRsaDigest(key, md, digest, reversed);
+  bool ok = VerifyRsaDigest(key, md, digest,
+                            ByteSpan(ASN1_STRING_get0_data(octets.get()),
+                                     static_cast<std::size_t>(ASN1_STRING_length(octets.get()))));
   ERR_clear_error();
   return ok;
 }

@@ -44,8 +44,8 @@ Status VerifyPkcs7Sha1(SignatureFieldRecord& record, const std::string& document
 Status VerifyPkcs7Detached(SignatureFieldRecord& record, const std::string& documentPath,
                            ByteSpan pkcs7, VerificationStatus& status);
 
-// A bare DER certificate and a raw PKCS #1 v1.5 RSA signature, stored as a DER
-// OCTET STRING with its bytes in reverse order, over SHA-256, SHA-1 or
+// A bare DER certificate and a raw PKCS #1 v1.5 RSA signature (most
+// significant byte first) in a DER OCTET STRING, over SHA-256, SHA-1 or
 // SHA-512 of the ranges. A certificate, key or signature that cannot be read
 // is reported through `messages`, once per digest tried.
 Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& documentPath,

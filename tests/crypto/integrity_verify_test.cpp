@@ -254,13 +254,13 @@ TEST_F(IntegrityVerify, CertificateFormTriesSha256ThenSha1ThenSha512) {
     Change change;
     VerificationStatus status;
   } cases[] = {
-      {"sha256", true, Change::None, kSignatureIntact},
-      {"sha1", true, Change::None, kSignatureIntact},
-      {"sha512", true, Change::None, kSignatureIntact},
-      {"sha512", true, Change::Appended, kSignatureIntactAppended},
-      {"sha256", true, Change::InRange2, kSignatureMismatch},
-      {"sha384", true, Change::None, kSignatureMismatch},
-      {"sha256", false, Change::None, kSignatureMismatch},  // byte order as openssl writes it
+      {"sha256", false, Change::None, kSignatureIntact},
+      {"sha1", false, Change::None, kSignatureIntact},
+      {"sha512", false, Change::None, kSignatureIntact},
+      {"sha512", false, Change::Appended, kSignatureIntactAppended},
+      {"sha256", false, Change::InRange2, kSignatureMismatch},
+      {"sha384", false, Change::None, kSignatureMismatch},
+      {"sha256", true, Change::None, kSignatureMismatch},  // least significant byte first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.md) + " change " + std::to_string(static_cast<int>(c.change)));
@@ -287,7 +287,6 @@ TEST_F(IntegrityVerify, CertificateFormReportsUnreadablePiecesOncePerDigest) {
   const std::string certHex = ToHex(test::ReadFile(material().certDer), true);
   const std::string ecHex = ToHex(test::ReadFile(material().ecCertDer), true);
   Bytes raw = Tool("openssl dgst -sha256 -sign " + Quote(material().key), dir_ / "signed.bin");
-  std::reverse(raw.begin(), raw.end());
   const std::string goodSignature = ToHex(DerOctetString(raw), true);
   auto entries = [](const std::string& hex) {
     return "/Certsize (" + std::to_string(hex.size() + 2) + ")\n/Cert <" + hex + ">\n";
@@ -303,7 +302,8 @@ TEST_F(IntegrityVerify, CertificateFormReportsUnreadablePiecesOncePerDigest) {
        "CertCreateCertificateContext failed with error 0x"},
       {"not an RSA key", entries(ecHex), goodSignature,
        "CryptImportPublicKeyInfo failed with error 0x80004005"},
-      {"signature not an OCTET STRING", entries(certHex), ToHex(raw, true),
+      // An ASN.1 NULL in front: the signature can never pass for an OCTET STRING.
+      {"signature not an OCTET STRING", entries(certHex), "0500" + ToHex(raw, true),
        "CryptDecodeObjectEx failed with error 0x"},
   };
   for (const auto& c : cases) {
@@ -381,7 +381,6 @@ TEST_F(IntegrityVerify, HostileRangesAndFilesFailEveryVerifier) {
   const std::string sha1 = PaddedHex(CmsWithContent(Digest("sha256", dir_ / "signed.bin")));
   const std::string certHex = ToHex(test::ReadFile(material().certDer), true);
   Bytes raw = Tool("openssl dgst -sha256 -sign " + Quote(material().key), dir_ / "signed.bin");
-  std::reverse(raw.begin(), raw.end());
   const std::string certEntries =
       "/Certsize (" + std::to_string(certHex.size() + 2) + ")\n/Cert <" + certHex + ">\n";
 

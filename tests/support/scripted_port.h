@@ -1,0 +1,84 @@
+#pragma once
+// A user-interface port for tests: it records everything a command shows and
+// answers the dialogs from queues the test fills beforehand. An empty queue
+// answers Cancel (key dialog, folder picker, file dialog) or Next (viewing
+// dialog).
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ui_port.h"
+
+namespace kv::test {
+
+class ScriptedPort : public UiPort {
+ public:
+  struct KeyDialogCall {
+    std::string path;
+    std::string password;
+  };
+  struct FolderCall {
+    std::string prompt;
+    std::string preset;
+  };
+
+  // Answers, taken from the front.
+  std::deque<KeyDialogAnswer> keyAnswers;
+  std::deque<std::pair<FolderAnswer, std::string>> folderAnswers;
+  std::deque<int> viewAnswers;
+  std::deque<std::optional<std::string>> documentAnswers;
+
+  // What the command did, in order.
+  std::vector<UiMessage> messages;
+  std::vector<KeyDialogCall> keyDialogs;
+  std::vector<FolderCall> folderPicks;
+  std::vector<SignatureView> views;
+  std::vector<std::string> documentPicks;
+  std::vector<std::pair<int, int>> progress;
+
+  void ShowMessage(const UiMessage& message) override { messages.push_back(message); }
+
+  KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override {
+    keyDialogs.push_back({path, password});
+    return Take(keyAnswers, KeyDialogAnswer{});
+  }
+
+  FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override {
+    folderPicks.push_back({prompt, folder});
+    auto answer = Take(folderAnswers, {FolderAnswer::Cancel, folder});
+    if (answer.first == FolderAnswer::Ok) folder = answer.second;
+    return answer.first;
+  }
+
+  int ShowSignature(const SignatureView& view) override {
+    views.push_back(view);
+    return Take(viewAnswers, kViewNext);
+  }
+
+  std::optional<std::string> PickDocument(const std::string& initialFolder) override {
+    documentPicks.push_back(initialFolder);
+    return Take(documentAnswers, std::optional<std::string>{});
+  }
+
+  void ReportProgress(int done, int total) override { progress.emplace_back(done, total); }
+
+  // The string ids of the messages shown so far (0 for texts from outside the table).
+  std::vector<int> MessageIds() const {
+    std::vector<int> ids;
+    for (const auto& m : messages) ids.push_back(m.id);
+    return ids;
+  }
+
+ private:
+  template <typename T>
+  static T Take(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+  }
+};
+
+}  // namespace kv::test
