@@ -1,0 +1,62 @@
+#pragma once
+// The PDF document engine: the form fields of a loaded document, their pages
+// and places, and the source text of a signature field's value. The operation
+// numbers in the comments are the dispatch ids the program calls them by.
+#include <cstdint>
+#include <string>
+
+namespace kv {
+
+// FormFieldType answers.
+enum FormFieldKind : std::int32_t {
+  kFieldUnknown = 0,
+  kFieldText = 1,
+  kFieldPushButton = 2,
+  kFieldCheckBox = 3,
+  kFieldRadioButton = 4,
+  kFieldChoice = 5,
+  kFieldSignature = 6,
+};
+
+// SetCoordinateOrigin values.
+inline constexpr std::int32_t kOriginTopLeft = 1;     // y grows downwards
+inline constexpr std::int32_t kOriginBottomLeft = 3;  // the PDF's own frame
+
+// FormFieldGeometry items.
+enum GeometryItem : std::int32_t { kGeometryLeft = 0, kGeometryTop, kGeometryWidth, kGeometryHeight };
+
+class DocumentEngine {
+ public:
+  virtual ~DocumentEngine() = default;
+
+  // 206: 1 when the document is loaded. An empty path closes the current one.
+  virtual std::int32_t LoadFromFile(const std::string& path) = 0;
+  // 301: non-zero when the loaded document is encrypted.
+  virtual std::int32_t IsEncrypted() const = 0;
+  // 305: 1 when the fields of the loaded document can be read.
+  virtual std::int32_t UnlockForReading() = 0;
+  // 801: the origin that FormFieldGeometry measures from (kOrigin...).
+  virtual void SetCoordinateOrigin(std::int32_t origin) = 0;
+  // 1524: fields are numbered from 1 to this count.
+  virtual std::int32_t FormFieldCount() const = 0;
+  // 1541: a FormFieldKind.
+  virtual std::int32_t FormFieldType(std::int32_t field) const = 0;
+  // 1557: the page (from 1) of the field's first widget, 0 when it has none.
+  // That page becomes the current page of the page queries below.
+  virtual std::int32_t FormFieldPage(std::int32_t field) = 0;
+  // 1530: the fully qualified name, UTF-8.
+  virtual std::string FormFieldName(std::int32_t field) const = 0;
+  // 1534: a signature field's value dictionary as its source text; the text
+  // of any other field's value.
+  virtual std::string FormFieldValue(std::int32_t field) const = 0;
+  // 1635: the current page's rotation, 0, 90, 180 or 270 degrees clockwise.
+  virtual std::int32_t PageRotation() const = 0;
+  // 1527: the first widget's left, top, width or height in points on its
+  // page, unrotated, from the origin SetCoordinateOrigin chose.
+  virtual double FormFieldGeometry(std::int32_t field, std::int32_t item) const = 0;
+  // 506 and 505: the current page's size as displayed (after rotation).
+  virtual double PageWidth() const = 0;
+  virtual double PageHeight() const = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,400 @@
+#include "components/pdf_document.h"
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFXRefEntry.hh>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "components/document_engine.h"
+#include "components/pdf_source_text.h"
+
+namespace kv {
+namespace {
+
+// Object streams hold a few objects; anything near this is a decompression bomb.
+constexpr std::size_t kObjectStreamLimit = 64u << 20;
+// Bounds on the field tree, against loops and absurd nesting.
+constexpr int kMaxFieldDepth = 64;
+constexpr std::size_t kMaxFieldNodes = 100000;
+
+class LimitedBuffer : public Pipeline {
+ public:
+  explicit LimitedBuffer(std::size_t limit) : Pipeline("limited buffer", nullptr), limit_(limit) {}
+  void write(unsigned char const* data, size_t len) override {
+    if (len > limit_ - bytes_.size()) throw std::length_error("stream data over the limit");
+    bytes_.insert(bytes_.end(), data, data + len);
+  }
+  void finish() override {}
+  Bytes& bytes() { return bytes_; }
+
+ private:
+  std::size_t limit_;
+  Bytes bytes_;
+};
+
+std::optional<Bytes> ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size <= 0) return std::nullopt;
+  in.seekg(0);
+  Bytes bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<PdfBox> BoxOf(QPDFObjectHandle rect) {
+  if (!rect.isRectangle()) return std::nullopt;
+  auto r = rect.getArrayAsRectangle();
+  PdfBox box;
+  box.left = std::min(r.llx, r.urx);
+  box.bottom = std::min(r.lly, r.ury);
+  box.width = std::fabs(r.urx - r.llx);
+  box.height = std::fabs(r.ury - r.lly);
+  return box;
+}
+
+std::int32_t NormalRotation(QPDFObjectHandle rotate) {
+  if (!rotate.isInteger()) return 0;
+  long long r = rotate.getIntValue() % 360;
+  if (r < 0) r += 360;
+  return r % 90 == 0 ? static_cast<std::int32_t>(r) : 0;
+}
+
+SourceLocator LocatorOf(QPDFObjectHandle object) {
+  SourceLocator where;
+  where.number = object.getObjectID();
+  where.generation = object.getGeneration();
+  return where;
+}
+
+SourceLocator Extend(const SourceLocator& base, SourceLocator::Step step) {
+  if (!base.known()) return {};
+  SourceLocator where = base;
+  where.steps.push_back(std::move(step));
+  return where;
+}
+
+// The locator of `container[key][index]` given the locator of `container`.
+SourceLocator ChildLocator(const SourceLocator& container_at, QPDFObjectHandle array,
+                           const std::string& key, std::size_t index) {
+  QPDFObjectHandle child = array.getArrayItem(static_cast<int>(index));
+  if (child.isIndirect()) return LocatorOf(child);
+  if (array.isIndirect()) return Extend(LocatorOf(array), {"", index});
+  return Extend(Extend(container_at, {key, 0}), {"", index});
+}
+
+struct FieldNode {
+  QPDFObjectHandle object;
+  SourceLocator where;
+};
+
+class FieldWalker {
+ public:
+  FieldWalker(std::map<QPDFObjGen, std::int32_t> widget_pages, std::vector<PdfFormField>& out)
+      : widget_pages_(std::move(widget_pages)), out_(out) {}
+
+  void Walk(QPDFObjectHandle fields, const SourceLocator& fields_at) {
+    if (!fields.isArray()) return;
+    std::vector<FieldNode> chain;
+    int n = fields.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+      QPDFObjectHandle kid = fields.getArrayItem(i);
+      SourceLocator kid_at = kid.isIndirect() ? LocatorOf(kid)
+                             : Extend(fields_at, {"", static_cast<std::size_t>(i)});
+      Visit({kid, kid_at}, chain, "");
+    }
+  }
+
+ private:
+  static bool IsFieldNode(QPDFObjectHandle kid) {
+    return kid.isDictionary() && (kid.hasKey("/T") || kid.hasKey("/Kids"));
+  }
+
+  // The nearest of the node and its ancestors that has `key`.
+  static FieldNode* Holder(std::vector<FieldNode>& chain, const std::string& key) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      if (it->object.hasKey(key)) return &*it;
+    return nullptr;
+  }
+
+  void Visit(FieldNode node, std::vector<FieldNode>& chain, const std::string& prefix) {
+    if (!node.object.isDictionary()) return;
+    if (chain.size() >= kMaxFieldDepth || ++nodes_ > kMaxFieldNodes) return;
+    if (node.object.isIndirect() && !visited_.insert(node.object.getObjGen()).second) return;
+
+    std::string name = prefix;
+    QPDFObjectHandle t = node.object.getKey("/T");
+    if (t.isString()) name = prefix.empty() ? t.getUTF8Value() : prefix + "." + t.getUTF8Value();
+
+    chain.push_back(node);
+    QPDFObjectHandle kids = node.object.getKey("/Kids");
+    bool has_child_fields = false;
+    if (kids.isArray()) {
+      int n = kids.getArrayNItems();
+      for (int i = 0; i < n && !has_child_fields; ++i) has_child_fields = IsFieldNode(kids.getArrayItem(i));
+      if (has_child_fields) {
+        for (int i = 0; i < n; ++i) {
+          QPDFObjectHandle kid = kids.getArrayItem(i);
+          if (!IsFieldNode(kid)) continue;
+          Visit({kid, ChildLocator(node.where, kids, "/Kids", static_cast<std::size_t>(i))}, chain, name);
+        }
+      }
+    }
+    if (!has_child_fields) AddTerminal(chain, name, kids);
+    chain.pop_back();
+  }
+
+  void AddTerminal(std::vector<FieldNode>& chain, const std::string& name, QPDFObjectHandle kids) {
+    FieldNode& node = chain.back();
+    PdfFormField field;
+    field.name = name;
+    field.kind = KindOf(chain);
+
+    if (FieldNode* holder = Holder(chain, "/V")) {
+      field.value = holder->object.getKey("/V");
+      field.valueSource = field.value.isIndirect() ? LocatorOf(field.value)
+                                                   : Extend(holder->where, {"/V", 0});
+    }
+
+    QPDFObjectHandle widget;
+    if (node.object.hasKey("/Rect") || node.object.getKey("/Subtype").isNameAndEquals("/Widget")) {
+      widget = node.object;
+    } else if (kids.isArray() && kids.getArrayNItems() > 0) {
+      widget = kids.getArrayItem(0);
+    }
+    if (widget.isDictionary()) {
+      field.widget = BoxOf(widget.getKey("/Rect"));
+      if (widget.isIndirect()) {
+        auto page = widget_pages_.find(widget.getObjGen());
+        if (page != widget_pages_.end()) field.page = page->second;
+      }
+    }
+    out_.push_back(std::move(field));
+  }
+
+  static std::int32_t KindOf(std::vector<FieldNode>& chain) {
+    FieldNode* ft_holder = Holder(chain, "/FT");
+    if (ft_holder == nullptr) return kFieldUnknown;
+    QPDFObjectHandle ft = ft_holder->object.getKey("/FT");
+    if (ft.isNameAndEquals("/Sig")) return kFieldSignature;
+    if (ft.isNameAndEquals("/Tx")) return kFieldText;
+    if (ft.isNameAndEquals("/Ch")) return kFieldChoice;
+    if (!ft.isNameAndEquals("/Btn")) return kFieldUnknown;
+    long long flags = 0;
+    if (FieldNode* ff_holder = Holder(chain, "/Ff")) {
+      QPDFObjectHandle ff = ff_holder->object.getKey("/Ff");
+      if (ff.isInteger()) flags = ff.getIntValue();
+    }
+    if (flags & (1 << 16)) return kFieldPushButton;
+    if (flags & (1 << 15)) return kFieldRadioButton;
+    return kFieldCheckBox;
+  }
+
+  std::map<QPDFObjGen, std::int32_t> widget_pages_;
+  std::vector<PdfFormField>& out_;
+  std::set<QPDFObjGen> visited_;
+  std::size_t nodes_ = 0;
+};
+
+std::optional<std::size_t> ParseUnsigned(std::string_view text, std::size_t& pos) {
+  pos = SkipBlanks(text, pos);
+  std::size_t value = 0;
+  std::size_t digits = 0;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    if (++digits > 12) return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(text[pos++] - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+PdfDocument::~PdfDocument() = default;
+
+std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
+  auto file = ReadWholeFile(path);
+  if (!file) return nullptr;
+  std::unique_ptr<PdfDocument> doc(new PdfDocument());
+  doc->file_ = std::move(*file);
+  try {
+    doc->qpdf_ = std::make_unique<QPDF>();
+    doc->qpdf_->setSuppressWarnings(true);
+    doc->qpdf_->processMemoryFile(path.c_str(), reinterpret_cast<const char*>(doc->file_.data()),
+                                  doc->file_.size());
+    QPDF& pdf = *doc->qpdf_;
+    doc->encrypted_ = pdf.isEncrypted();
+    doc->xref_ = pdf.getXRefTable();
+
+    std::map<QPDFObjGen, std::int32_t> widget_pages;
+    std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      QPDFPageObjectHelper page(pages[i]);
+      PdfPageInfo info;
+      if (auto box = BoxOf(page.getCropBox())) {
+        info.box = *box;
+      } else if (auto media = BoxOf(page.getMediaBox())) {
+        info.box = *media;
+      } else {
+        info.box = {0, 0, 612, 792};  // US Letter, the usual default of readers
+      }
+      info.rotation = NormalRotation(page.getAttribute("/Rotate", false));
+      doc->pages_.push_back(info);
+      QPDFObjectHandle annots = pages[i].getKey("/Annots");
+      if (!annots.isArray()) continue;
+      int n = annots.getArrayNItems();
+      for (int k = 0; k < n; ++k) {
+        QPDFObjectHandle annot = annots.getArrayItem(k);
+        if (annot.isIndirect()) widget_pages.emplace(annot.getObjGen(), static_cast<std::int32_t>(i + 1));
+      }
+    }
+
+    QPDFObjectHandle root = pdf.getRoot();
+    QPDFObjectHandle acro = root.getKey("/AcroForm");
+    if (acro.isDictionary()) {
+      SourceLocator acro_at = acro.isIndirect() ? LocatorOf(acro)
+                              : root.isIndirect() ? Extend(LocatorOf(root), {"/AcroForm", 0})
+                                                  : SourceLocator{};
+      QPDFObjectHandle fields = acro.getKey("/Fields");
+      SourceLocator fields_at = fields.isIndirect() ? LocatorOf(fields) : Extend(acro_at, {"/Fields", 0});
+      FieldWalker(std::move(widget_pages), doc->fields_).Walk(fields, fields_at);
+    }
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return doc;
+}
+
+std::optional<std::string_view> PdfDocument::ObjectStreamText(int stream) {
+  auto cached = object_streams_.find(stream);
+  if (cached == object_streams_.end()) {
+    std::optional<std::string> text;
+    QPDFObjectHandle object = qpdf_->getObjectByID(stream, 0);
+    if (object.isStream()) {
+      if (auto data = ReadStreamData(object, kObjectStreamLimit))
+        text = std::string(data->begin(), data->end());
+    }
+    cached = object_streams_.emplace(stream, std::move(text)).first;
+  }
+  if (!cached->second) return std::nullopt;
+  return std::string_view(*cached->second);
+}
+
+std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const SourceLocator& where) {
+  if (!where.known()) return std::nullopt;
+  try {
+    auto entry = xref_.find(QPDFObjGen(where.number, where.generation));
+    if (entry == xref_.end()) return std::nullopt;
+    std::string_view text;
+    std::optional<std::size_t> start;
+    if (entry->second.getType() == 1) {
+      text = AsText(file_);
+      auto offset = entry->second.getOffset();
+      if (offset < 0) return std::nullopt;
+      start = ObjectBodyStart(text, static_cast<std::size_t>(offset), where.number, where.generation);
+      if (!start) {
+        // qpdf counts offsets from the header when junk precedes it.
+        std::size_t header = text.substr(0, 1024).find("%PDF-");
+        if (header != std::string_view::npos && header > 0)
+          start = ObjectBodyStart(text, static_cast<std::size_t>(offset) + header, where.number,
+                                  where.generation);
+      }
+    } else if (entry->second.getType() == 2) {
+      int stream = entry->second.getObjStreamNumber();
+      QPDFObjectHandle stream_object = qpdf_->getObjectByID(stream, 0);
+      if (!stream_object.isStream()) return std::nullopt;
+      QPDFObjectHandle dict = stream_object.getDict();
+      QPDFObjectHandle n = dict.getKey("/N");
+      QPDFObjectHandle first = dict.getKey("/First");
+      if (!n.isInteger() || !first.isInteger() || n.getIntValue() < 0 || first.getIntValue() < 0)
+        return std::nullopt;
+      auto data = ObjectStreamText(stream);
+      if (!data) return std::nullopt;
+      text = *data;
+      std::size_t pos = 0;
+      for (long long i = 0; i < n.getIntValue(); ++i) {
+        auto number = ParseUnsigned(text, pos);
+        auto offset = ParseUnsigned(text, pos);
+        if (!number || !offset) return std::nullopt;
+        if (*number == static_cast<std::size_t>(where.number)) {
+          std::size_t at = static_cast<std::size_t>(first.getIntValue());
+          if (*offset > text.size() || at > text.size() - *offset) return std::nullopt;
+          start = at + *offset;
+          break;
+        }
+      }
+    }
+    if (!start) return std::nullopt;
+
+    auto span = ValueSpan(text, *start);
+    for (const auto& step : where.steps) {
+      if (!span) return std::nullopt;
+      if (!step.key.empty()) {
+        auto entries = DictionaryEntries(text, *span);
+        if (!entries) return std::nullopt;
+        span.reset();
+        for (const auto& e : *entries)  // the last of repeated keys counts, as in qpdf
+          if (DecodeName(e.key.In(text)) == step.key) span = e.value;
+      } else {
+        auto elements = ArrayElements(text, *span);
+        if (!elements || step.index >= elements->size()) return std::nullopt;
+        span = (*elements)[step.index];
+      }
+    }
+    if (!span) return std::nullopt;
+    return std::pair{text, *span};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& where) {
+  auto found = Locate(where);
+  if (!found) return std::nullopt;
+  return DictionaryLines(found->first, found->second);
+}
+
+std::optional<Bytes> ReadStreamData(QPDFObjectHandle stream, std::size_t limit) {
+  try {
+    if (!stream.isStream()) return std::nullopt;
+    LimitedBuffer buffer(limit);
+    bool filtered = false;
+    if (!stream.pipeStreamData(&buffer, &filtered, 0, qpdf_dl_specialized, true, false))
+      return std::nullopt;
+    // A filter qpdf cannot undo would hand on the encoded bytes as if decoded.
+    if (!filtered && !stream.getDict().getKey("/Filter").isNull()) return std::nullopt;
+    return std::move(buffer.bytes());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+DisplayedRect PlaceOnDisplayedPage(const PdfPageInfo& page, const PdfBox& widget) {
+  double x = widget.left - page.box.left;
+  double y = widget.bottom - page.box.bottom;
+  double w = widget.width;
+  double h = widget.height;
+  double pw = page.box.width;
+  double ph = page.box.height;
+  switch (page.rotation) {
+    case 90:
+      return {y, x, y + h, x + w};
+    case 180:
+      return {pw - x - w, y, pw - x, y + h};
+    case 270:
+      return {ph - y - h, pw - x - w, ph - y, pw - x};
+    default:
+      return {x, ph - y - h, x + w, ph - y};
+  }
+}
+
+}  // namespace kv

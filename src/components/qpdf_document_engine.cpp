@@ -1,0 +1,117 @@
+#include "components/qpdf_document_engine.h"
+
+#include "components/pdf_document.h"
+
+namespace kv {
+
+QpdfDocumentEngine::QpdfDocumentEngine() = default;
+QpdfDocumentEngine::~QpdfDocumentEngine() = default;
+
+std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
+  document_.reset();
+  current_page_ = 1;
+  if (path.empty()) return 0;
+  document_ = PdfDocument::Open(path);
+  return document_ ? 1 : 0;
+}
+
+std::int32_t QpdfDocumentEngine::IsEncrypted() const {
+  return document_ && document_->encrypted() ? 1 : 0;
+}
+
+// Field values are handed on as their source text, and an encrypted file
+// keeps its strings enciphered there: such a document is not read.
+std::int32_t QpdfDocumentEngine::UnlockForReading() {
+  return document_ && !document_->encrypted() ? 1 : 0;
+}
+
+void QpdfDocumentEngine::SetCoordinateOrigin(std::int32_t origin) {
+  if (origin == kOriginTopLeft || origin == kOriginBottomLeft) origin_ = origin;
+}
+
+std::int32_t QpdfDocumentEngine::FormFieldCount() const {
+  return document_ ? static_cast<std::int32_t>(document_->fields().size()) : 0;
+}
+
+const PdfFormField* QpdfDocumentEngine::Field(std::int32_t field) const {
+  if (!document_ || field < 1 || static_cast<std::size_t>(field) > document_->fields().size())
+    return nullptr;
+  return &document_->fields()[static_cast<std::size_t>(field) - 1];
+}
+
+const PdfPageInfo* QpdfDocumentEngine::CurrentPage() const {
+  if (!document_ || current_page_ < 1 ||
+      static_cast<std::size_t>(current_page_) > document_->pages().size())
+    return nullptr;
+  return &document_->pages()[static_cast<std::size_t>(current_page_) - 1];
+}
+
+std::int32_t QpdfDocumentEngine::FormFieldType(std::int32_t field) const {
+  const PdfFormField* f = Field(field);
+  return f ? f->kind : kFieldUnknown;
+}
+
+std::int32_t QpdfDocumentEngine::FormFieldPage(std::int32_t field) {
+  const PdfFormField* f = Field(field);
+  if (!f) return 0;
+  if (f->page > 0) current_page_ = f->page;
+  return f->page;
+}
+
+std::string QpdfDocumentEngine::FormFieldName(std::int32_t field) const {
+  const PdfFormField* f = Field(field);
+  return f ? f->name : std::string();
+}
+
+std::string QpdfDocumentEngine::FormFieldValue(std::int32_t field) const {
+  const PdfFormField* f = Field(field);
+  if (!f) return {};
+  QPDFObjectHandle value = f->value;
+  try {
+    if (f->kind == kFieldSignature) {
+      if (!value.isDictionary()) return {};
+      return document_->DictionarySource(f->valueSource).value_or(std::string());
+    }
+    if (value.isString()) return value.getUTF8Value();
+    if (value.isName()) return value.getName().substr(1);
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+std::int32_t QpdfDocumentEngine::PageRotation() const {
+  const PdfPageInfo* page = CurrentPage();
+  return page ? page->rotation : 0;
+}
+
+double QpdfDocumentEngine::FormFieldGeometry(std::int32_t field, std::int32_t item) const {
+  const PdfFormField* f = Field(field);
+  if (!f || !f->widget || f->page < 1) return 0;
+  const PdfPageInfo& page = document_->pages()[static_cast<std::size_t>(f->page) - 1];
+  const PdfBox& w = *f->widget;
+  double top_up = w.bottom + w.height - page.box.bottom;
+  switch (item) {
+    case kGeometryLeft:
+      return w.left - page.box.left;
+    case kGeometryTop:
+      return origin_ == kOriginBottomLeft ? top_up : page.box.height - top_up;
+    case kGeometryWidth:
+      return w.width;
+    case kGeometryHeight:
+      return w.height;
+    default:
+      return 0;
+  }
+}
+
+double QpdfDocumentEngine::PageWidth() const {
+  const PdfPageInfo* page = CurrentPage();
+  return page ? page->DisplayedWidth() : 0;
+}
+
+double QpdfDocumentEngine::PageHeight() const {
+  const PdfPageInfo* page = CurrentPage();
+  return page ? page->DisplayedHeight() : 0;
+}
+
+}  // namespace kv

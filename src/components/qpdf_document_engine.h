@@ -1,0 +1,42 @@
+#pragma once
+// The document engine on qpdf. The whole document is read at LoadFromFile;
+// later queries answer from what was read then.
+#include <memory>
+
+#include "components/document_engine.h"
+
+namespace kv {
+
+class PdfDocument;
+struct PdfFormField;
+struct PdfPageInfo;
+
+class QpdfDocumentEngine : public DocumentEngine {
+ public:
+  QpdfDocumentEngine();
+  ~QpdfDocumentEngine() override;
+
+  std::int32_t LoadFromFile(const std::string& path) override;
+  std::int32_t IsEncrypted() const override;
+  std::int32_t UnlockForReading() override;
+  void SetCoordinateOrigin(std::int32_t origin) override;
+  std::int32_t FormFieldCount() const override;
+  std::int32_t FormFieldType(std::int32_t field) const override;
+  std::int32_t FormFieldPage(std::int32_t field) override;
+  std::string FormFieldName(std::int32_t field) const override;
+  std::string FormFieldValue(std::int32_t field) const override;
+  std::int32_t PageRotation() const override;
+  double FormFieldGeometry(std::int32_t field, std::int32_t item) const override;
+  double PageWidth() const override;
+  double PageHeight() const override;
+
+ private:
+  const PdfFormField* Field(std::int32_t field) const;
+  const PdfPageInfo* CurrentPage() const;
+
+  std::unique_ptr<PdfDocument> document_;
+  std::int32_t origin_ = kOriginTopLeft;
+  std::int32_t current_page_ = 1;
+};
+
+}  // namespace kv

@@ -1,0 +1,29 @@
+#pragma once
+// The RSA method: PKCS #1 v1.5 (type 2) blocks, each as long as the key's
+// modulus, whose messages concatenate to the plaintext. A PKCS #12 key goes
+// through OpenSSL, a PEM/KEY key (DER from LoadKeyFile) through Crypto++.
+#include <string>
+
+#include "base/bytes.h"
+#include "base/status.h"
+
+namespace kv {
+
+// Chooses the path by `isPfx`. kFail with `plain` emptied for empty input.
+// A failure of the PKCS #12 path leaves `plain` as it was; the PEM path
+// empties it.
+Status DecryptSignData(ByteSpan encrypted, ByteSpan key, bool isPfx, Bytes& plain,
+                       const std::string& password);
+
+// Opens the PKCS #12 file with the password and decrypts with the key of its
+// chosen certificate (the last one with a friendly name, else the first).
+// Whole blocks only: a trailing partial block is ignored, but input without a
+// single whole block fails. Any block that does not decode fails the whole.
+Status DecryptWithPfx(ByteSpan key, ByteSpan encrypted, const std::string& password, Bytes& plain);
+
+// Decrypts with a DER PKCS #8 RSA key. The modulus length must be a multiple
+// of 8 bytes and at most 512 (4096 bits), the input a whole number of blocks,
+// and every block must decode. On failure `plain` is empty.
+Status DecryptWithPemKey(Bytes& plain, ByteSpan encrypted, ByteSpan key);
+
+}  // namespace kv

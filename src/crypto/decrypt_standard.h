@@ -1,0 +1,13 @@
+#pragma once
+// The "Standard" method: Blowfish under the built-in Standard key, no key file.
+#include "base/bytes.h"
+#include "base/status.h"
+
+namespace kv {
+
+// Decrypts whole 8-byte blocks; a shorter tail counts as zero-padded, so the
+// plaintext is the input length rounded up to a multiple of 8. kFail for no
+// input.
+Status DecryptStandard(ByteSpan encrypted, Bytes& plain);
+
+}  // namespace kv
