@@ -10,6 +10,8 @@
 #include "components/document_engine.h"
 #include "components/global_block.h"
 #include "components/tiff_seal.h"
+#include "components/qpdf_document_engine.h"
+#include "support/pdfsig_documents.h"
 #include "support/scripted_port.h"
 #include "support/signing_material.h"
 #include "support/test_files.h"
@@ -261,6 +263,28 @@ TEST_F(CheckIntegrityTest, TiffAnswersMapToTheirMessages) {
   }
   EXPECT_EQ(port_.messages[0].text,
             "When checking of the integrity of documents, an error has occurred!");
+}
+
+TEST_F(CheckIntegrityTest, VerdictOnPdfsigDocumentsAgreesWithPdfsig) {
+  test::PdfsigDocuments docs;
+  ASSERT_TRUE(docs.ok) << docs.log;
+  struct Case {
+    std::string path;
+    bool valid;
+  } cases[] = {{docs.intact, true}, {docs.changed, false}, {docs.appended, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QpdfDocumentEngine engine;
+    ASSERT_EQ(engine.LoadFromFile(c.path), 1);
+    IntegrityCheckContext context = Pdf(c.path);
+    context.documentEngine = &engine;
+    port_.messages.clear();
+    IntegrityCheckResult result = CheckIntegrity(context, port_);
+    EXPECT_EQ(docs.PdfsigSaysValid(c.path), c.valid);
+    ExpectShown({{c.valid ? 2043 : 2045, BoxIcon::Information}});
+    ASSERT_EQ(result.fields.size(), 1u);
+    EXPECT_EQ(result.fields[0].field, "Approval");
+  }
 }
 
 }  // namespace
