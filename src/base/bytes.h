@@ -1,15 +1,61 @@
 #pragma once
 // Byte buffers as they travel between the layers: owned vectors, borrowed spans.
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+#if __cplusplus >= 202002L
+#include <span>
+#endif
 
 namespace kv {
 
 using Bytes = std::vector<std::uint8_t>;
-using ByteSpan = std::span<const std::uint8_t>;
+
+// A borrowed run of bytes. Our own type rather than std::span because the
+// files that include qpdf's headers must build as C++17 under clang, and a
+// type that crosses between those files and the rest must be the same in both.
+class ByteSpan {
+ public:
+  using element_type = const std::uint8_t;
+  using value_type = std::uint8_t;
+  using iterator = const std::uint8_t*;
+
+  constexpr ByteSpan() = default;
+  constexpr ByteSpan(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  // Anything contiguous with bytes in it: Bytes, std::array, std::span.
+  template <typename Range,
+            typename = std::enable_if_t<
+                std::is_convertible_v<decltype(std::declval<const Range&>().data()), const std::uint8_t*> &&
+                !std::is_same_v<std::decay_t<Range>, ByteSpan>>>
+  constexpr ByteSpan(const Range& range) : data_(range.data()), size_(range.size()) {}
+#if __cplusplus >= 202002L
+  constexpr operator std::span<const std::uint8_t>() const { return {data_, size_}; }
+#endif
+
+  constexpr const std::uint8_t* data() const { return data_; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr std::size_t size_bytes() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr iterator begin() const { return data_; }
+  constexpr iterator end() const { return data_ + size_; }
+  constexpr const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
+  constexpr const std::uint8_t& front() const { return data_[0]; }
+  constexpr const std::uint8_t& back() const { return data_[size_ - 1]; }
+  // As std::span: the caller keeps the counts inside the span.
+  constexpr ByteSpan first(std::size_t n) const { return {data_, n}; }
+  constexpr ByteSpan last(std::size_t n) const { return {data_ + size_ - n, n}; }
+  constexpr ByteSpan subspan(std::size_t offset, std::size_t n = std::size_t(-1)) const {
+    return {data_ + offset, n == std::size_t(-1) ? size_ - offset : n};
+  }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 inline ByteSpan AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -1,7 +1,6 @@
 #include "base/utf.h"
 
 namespace kv {
-namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -20,6 +19,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -88,6 +89,16 @@ std::u16string Latin1ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char c : text) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return out;
+}
+
+std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    auto b0 = static_cast<unsigned char>(bytes[2 * k]);
+    auto b1 = static_cast<unsigned char>(bytes[2 * k + 1]);
+    out[k] = static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+  }
   return out;
 }
 

@@ -7,8 +7,14 @@
 
 namespace kv {
 
+// Appends one code point (at most U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Lone surrogates become U+FFFD, so any UTF-16 text prints.
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// UTF-16 bytes in either byte order; an odd last byte is dropped.
+std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
 
 // Strict decoding: overlong forms, surrogates and values above U+10FFFF are
 // invalid and give nullopt.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/utf.h"
 #include "components/component_status.h"
 #include "components/document_engine.h"
 #include "components/pdf_document.h"
@@ -68,54 +69,14 @@ std::int32_t Truncated(double value) {
   return static_cast<std::int32_t>(std::clamp(value, -1e7, 1e7));
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else {
-    out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  }
-}
-
-std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
-  constexpr std::uint32_t kReplacement = 0xfffd;
-  auto unit = [&](std::size_t i) {
-    auto b0 = static_cast<std::uint8_t>(bytes[i]);
-    auto b1 = static_cast<std::uint8_t>(bytes[i + 1]);
-    return static_cast<std::uint32_t>(big_endian ? (b0 << 8) | b1 : (b1 << 8) | b0);
-  };
-  std::string out;
-  std::size_t units = bytes.size() / 2;
-  for (std::size_t k = 0; k < units; ++k) {
-    std::uint32_t u = unit(2 * k);
-    if (u >= 0xd800 && u < 0xdc00 && k + 1 < units) {
-      std::uint32_t low = unit(2 * (k + 1));
-      if (low >= 0xdc00 && low < 0xe000) {
-        AppendUtf8(out, 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00));
-        ++k;
-        continue;
-      }
-    }
-    AppendUtf8(out, u >= 0xd800 && u < 0xe000 ? kReplacement : u);
-  }
-  return out;
-}
 
 }  // namespace
 
 std::string SealTextToUtf8(std::string_view bytes) {
-  if (bytes.starts_with("\xfe\xff")) return Utf16ToUtf8(bytes.substr(2), true);
-  if (bytes.starts_with("\xff\xfe")) return Utf16ToUtf8(bytes.substr(2), false);
-  if (bytes.starts_with("\xef\xbb\xbf")) bytes.remove_prefix(3);
+  auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (startsWith("\xfe\xff")) return Utf16ToUtf8(Utf16FromBytes(bytes.substr(2), true));
+  if (startsWith("\xff\xfe")) return Utf16ToUtf8(Utf16FromBytes(bytes.substr(2), false));
+  if (startsWith("\xef\xbb\xbf")) bytes.remove_prefix(3);
   return std::string(bytes);
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Builds a whole PDF from a description: pages, signature fields and their
+// signature dictionaries, byte-range signatures as incremental updates, and
+// the optional whole-document hash.
+#include <string>
+
+#include "base/bytes.h"
+#include "doc_spec.h"
+#include "keys.h"
+
+namespace kv::signkit {
+
+Bytes BuildPdf(const PdfSpec& spec, const KeyPair& pair, std::string* error);
+
+}  // namespace kv::signkit
