@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "crypto/byte_ranges.h"
@@ -23,6 +24,7 @@ const std::string& DocumentPath() {
       for (int i = 0; i < 4096; ++i) std::fputc("%PDF-1.7 <>()/\n"[i % 15], f);
       std::fclose(f);
     }
+    std::atexit([] { std::remove(DocumentPath().c_str()); });
     return p;
   }();
   return path;
