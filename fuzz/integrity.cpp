@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "crypto/byte_ranges.h"
@@ -16,16 +15,17 @@
 
 namespace {
 
-// A 4 KiB document that the dictionaries' byte ranges point into.
+// A 4 KiB document that the dictionaries' byte ranges point into. It is
+// unlinked at once and read through /proc, so nothing stays behind.
 const std::string& DocumentPath() {
   static const std::string path = [] {
     std::string p = "/tmp/kv-fuzz-integrity-" + std::to_string(::getpid()) + ".pdf";
-    if (FILE* f = std::fopen(p.c_str(), "wb")) {
-      for (int i = 0; i < 4096; ++i) std::fputc("%PDF-1.7 <>()/\n"[i % 15], f);
-      std::fclose(f);
-    }
-    std::atexit([] { std::remove(DocumentPath().c_str()); });
-    return p;
+    static FILE* f = std::fopen(p.c_str(), "w+b");  // stays open for the whole run
+    if (f == nullptr) return p;
+    for (int i = 0; i < 4096; ++i) std::fputc("%PDF-1.7 <>()/\n"[i % 15], f);
+    std::fflush(f);
+    std::remove(p.c_str());
+    return "/proc/self/fd/" + std::to_string(::fileno(f));
   }();
   return path;
 }
