@@ -1,0 +1,144 @@
+#include "app/check_integrity.h"
+
+#include <fstream>
+#include <limits>
+#include <new>
+#include <optional>
+
+#include "app/message_format.h"
+#include "app/string_table.h"
+#include "base/utf.h"
+#include "biometric/pdf_text_string.h"
+#include "components/document_engine.h"
+#include "components/global_block.h"
+#include "components/tiff_seal.h"
+#include "crypto/integrity_verify.h"
+#include "crypto/own_hash.h"
+
+namespace kv {
+namespace {
+
+constexpr int kNoDocument = 2041;
+constexpr int kFieldValid = 2043;
+constexpr int kFieldInvalid = 2045;
+constexpr int kPdfUnreadable = 2046;
+constexpr int kNotSigned = 2047;
+constexpr int kNotIntact = 2048;
+constexpr int kIntact = 2049;
+constexpr int kCheckFailed = 2050;
+constexpr int kNotATiff = 2051;
+constexpr int kUnknownError = 2052;
+
+void Show(UiPort& port, int id, BoxIcon icon, const std::vector<MessageArg>& args = {}) {
+  Language language = LanguageFromLocale();
+  UiMessage message;
+  message.id = id;
+  message.text = FormatMessage(id, language, args);
+  message.caption = LoadString(kCaptionId, language);
+  message.icon = icon;
+  message.systemModal = true;
+  port.ShowMessage(message);
+}
+
+// Field names, Name and Reason may be hex text strings behind a byte-order mark.
+std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
+
+// Verifies every signed signature field on a page; returns how many had a
+// signature dictionary to check.
+int CheckPdfFields(const IntegrityCheckContext& context, UiPort& port,
+                   IntegrityCheckResult& result) {
+  DocumentEngine* engine = context.documentEngine;
+  if (engine == nullptr) return 0;
+  const std::int32_t count = engine->FormFieldCount();
+  int checked = 0;
+  for (std::int32_t field = 1; field <= count; ++field) {
+    if (engine->FormFieldType(field) != kFieldSignature || engine->FormFieldPage(field) <= 0)
+      continue;
+    const std::string value = engine->FormFieldValue(field);
+    if (value.size() <= 1) continue;  // not signed yet
+    ++checked;
+
+    SignatureFieldRecord record;
+    bool verified = false;
+    ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified,
+                         [&port](const UiMessage& message) { port.ShowMessage(message); });
+    FieldVerdict verdict{Readable(engine->FormFieldName(field)), Readable(record.Name),
+                         Readable(record.Reason), record.SigningTime, verified};
+    Show(port, verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
+         {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
+    result.fields.push_back(std::move(verdict));
+  }
+  return checked;
+}
+
+// The whole file in one buffer (the own hash is taken over all of it);
+// nullopt when it cannot be read or does not fit in memory.
+std::optional<Bytes> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > std::numeric_limits<std::size_t>::max())
+    return std::nullopt;
+  in.seekg(0);
+  try {
+    Bytes bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+void CheckWholeDocument(const std::string& path, UiPort& port) {
+  std::optional<Bytes> document = ReadWholeFile(path);
+  if (!document || document->empty()) {
+    Show(port, kPdfUnreadable, BoxIcon::Stop);
+    return;
+  }
+  bool markerFound = false;
+  Status status = CheckOwnHash(*document, markerFound);
+  if (status == kOwnHashNoMarker)
+    Show(port, kNotSigned, BoxIcon::Exclamation);
+  else if (status < 0)
+    Show(port, kNotIntact, BoxIcon::Exclamation);
+  else
+    Show(port, kIntact, BoxIcon::Information);
+}
+
+void CheckTiffDocument(const IntegrityCheckContext& context, UiPort& port) {
+  if (context.tiffImage == nullptr || context.tiffImage->empty()) {
+    Show(port, kNoDocument, BoxIcon::Information);
+    return;
+  }
+  std::int32_t answer = -1;
+  if (context.tiffSeal == nullptr ||
+      !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer))) {
+    Show(port, kCheckFailed, BoxIcon::Stop);
+    return;
+  }
+  switch (answer) {
+    case kTiffIntact: Show(port, kIntact, BoxIcon::Information); break;
+    case kTiffModified: Show(port, kNotIntact, BoxIcon::Exclamation); break;
+    case kTiffNotSigned: Show(port, kNotSigned, BoxIcon::Exclamation); break;
+    case kTiffInvalid: Show(port, kNotATiff, BoxIcon::Exclamation); break;
+    default: Show(port, kUnknownError, BoxIcon::Exclamation); break;
+  }
+}
+
+}  // namespace
+
+IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort& port) {
+  IntegrityCheckResult result;
+  if (context.documentPath.empty() || !context.documentLoaded) {
+    Show(port, kNoDocument, BoxIcon::Information);
+    return result;
+  }
+  if (context.isPdfDocument) {
+    if (CheckPdfFields(context, port, result) > 0) return result;
+    CheckWholeDocument(context.documentPath, port);
+  }
+  if (context.isTiffDocument) CheckTiffDocument(context, port);
+  return result;
+}
+
+}  // namespace kv

@@ -1,0 +1,44 @@
+#pragma once
+// "Check the document integrity...": one verdict per signed field of a PDF,
+// the document's own whole-file hash when a PDF has no readable signature
+// dictionaries, and the TIFF component's check for a TIFF. Every outcome is
+// told through the port.
+#include <string>
+#include <vector>
+
+#include "app/ui_port.h"
+
+namespace kv {
+
+class DocumentEngine;
+class TiffSeal;
+class GlobalBlock;
+
+// The parts of the main window's state that the command reads.
+struct IntegrityCheckContext {
+  std::string documentPath;
+  bool documentLoaded = false;
+  bool isPdfDocument = false;
+  bool isTiffDocument = false;
+  DocumentEngine* documentEngine = nullptr;  // the open PDF is loaded in it
+  TiffSeal* tiffSeal = nullptr;
+  const GlobalBlock* tiffImage = nullptr;  // the open TIFF's bytes
+};
+
+// One verified PDF field, with the texts its message showed (UTF-8).
+struct FieldVerdict {
+  std::string field;
+  std::string name;
+  std::string reason;
+  std::string timestamp;
+  bool verified = false;
+};
+
+// What the command found, for callers that report beyond the messages.
+struct IntegrityCheckResult {
+  std::vector<FieldVerdict> fields;  // in field order; empty unless PDF fields were checked
+};
+
+IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort& port);
+
+}  // namespace kv

@@ -1,0 +1,24 @@
+#pragma once
+// The whole-document hash that the signing side keeps inside a document,
+// behind the marker "/valdroneCrypt (": 128 lower-case hex digits of the
+// SHA-512 of the file as it was with a fixed filler in their place.
+#include <cstdint>
+
+#include "base/bytes.h"
+#include "base/status.h"
+
+namespace kv {
+
+inline constexpr Status kOwnHashNoMarker = static_cast<Status>(0x88888888u);
+inline constexpr Status kOwnHashDiffers = static_cast<Status>(0x88888889u);
+
+// Checks the hash in `document`, a private copy of the whole file: the stored
+// hash is replaced by the filler in place before the digest is taken.
+// kOk when it matches, kOwnHashNoMarker, kOwnHashDiffers, or kFail for an
+// empty document or a marker without a well-formed hash behind it.
+Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound);
+inline Status CheckOwnHash(Bytes& document, bool& markerFound) {
+  return CheckOwnHash(document.data(), document.size(), markerFound);
+}
+
+}  // namespace kv

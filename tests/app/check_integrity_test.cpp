@@ -1,0 +1,291 @@
+// The integrity command over stand-in components: which message, icon and
+// text each outcome gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/check_integrity.h"
+#include "components/document_engine.h"
+#include "components/global_block.h"
+#include "components/tiff_seal.h"
+#include "components/qpdf_document_engine.h"
+#include "support/pdfsig_documents.h"
+#include "support/scripted_port.h"
+#include "support/signing_material.h"
+#include "support/test_files.h"
+
+namespace kv {
+namespace {
+
+using test::Quote;
+
+class FakeEngine : public DocumentEngine {
+ public:
+  struct Field {
+    std::int32_t type = kFieldSignature;
+    std::int32_t page = 1;
+    std::string name;
+    std::string value;
+  };
+  std::vector<Field> fields;
+
+  std::int32_t LoadFromFile(const std::string&) override { return 1; }
+  std::int32_t IsEncrypted() const override { return 0; }
+  std::int32_t UnlockForReading() override { return 1; }
+  void SetCoordinateOrigin(std::int32_t) override {}
+  std::int32_t FormFieldCount() const override { return static_cast<std::int32_t>(fields.size()); }
+  std::int32_t FormFieldType(std::int32_t f) const override { return At(f).type; }
+  std::int32_t FormFieldPage(std::int32_t f) override { return At(f).page; }
+  std::string FormFieldName(std::int32_t f) const override { return At(f).name; }
+  std::string FormFieldValue(std::int32_t f) const override { return At(f).value; }
+  std::int32_t PageRotation() const override { return 0; }
+  double FormFieldGeometry(std::int32_t, std::int32_t) const override { return 0; }
+  double PageWidth() const override { return 0; }
+  double PageHeight() const override { return 0; }
+
+ private:
+  const Field& At(std::int32_t f) const { return fields.at(static_cast<std::size_t>(f - 1)); }
+};
+
+class FakeTiffSeal : public TiffSeal {
+ public:
+  Status callStatus = kOk;
+  std::int32_t answer = kTiffIntact;
+  int checks = 0;
+
+  Status GetSignatureCount(const GlobalBlock&, std::int32_t&) override { return kFail; }
+  Status GetSignatureData(const GlobalBlock&, Bytes&, std::string&, std::string&,
+                          std::optional<std::int32_t>&, std::int32_t) override {
+    return kFail;
+  }
+  Status GetSignatureRect(const GlobalBlock&, std::int32_t, MarkRect&) override { return kFail; }
+  Status SelectPage(std::int32_t) override { return kFail; }
+  Status CheckTiff(const GlobalBlock&, std::int32_t& result) override {
+    ++checks;
+    result = answer;
+    return callStatus;
+  }
+};
+
+class CheckIntegrityTest : public ::testing::Test {
+ protected:
+  // The texts are compared in English.
+  void SetUp() override {
+    if (const char* old = std::getenv("LC_ALL")) oldLocale_ = old;
+    ::setenv("LC_ALL", "C", 1);
+  }
+  void TearDown() override {
+    if (oldLocale_) ::setenv("LC_ALL", oldLocale_->c_str(), 1);
+    else ::unsetenv("LC_ALL");
+  }
+
+  IntegrityCheckContext Pdf(const std::string& path) {
+    IntegrityCheckContext c;
+    c.documentPath = path;
+    c.documentLoaded = true;
+    c.isPdfDocument = true;
+    c.documentEngine = &engine_;
+    return c;
+  }
+
+  struct Shown {
+    int id;
+    BoxIcon icon;
+  };
+  void ExpectShown(const std::vector<Shown>& expected) {
+    ASSERT_EQ(port_.messages.size(), expected.size()) << ::testing::PrintToString(port_.MessageIds());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const UiMessage& m = port_.messages[i];
+      EXPECT_EQ(m.id, expected[i].id) << i;
+      EXPECT_EQ(m.icon, expected[i].icon) << m.id;
+      EXPECT_EQ(m.caption, "Valdrone Keldra Vista");
+      EXPECT_TRUE(m.systemModal);
+    }
+  }
+
+  std::optional<std::string> oldLocale_;
+  test::TempDir dir_;
+  FakeEngine engine_;
+  FakeTiffSeal tiff_;
+  test::ScriptedPort port_;
+};
+
+TEST_F(CheckIntegrityTest, WithoutADocumentSaysSo) {
+  GlobalBlock noBytes;
+  IntegrityCheckContext cases[4];
+  cases[0] = Pdf("");                 // no path
+  cases[1] = Pdf(dir_ / "a.pdf");     // path, but nothing loaded
+  cases[1].documentLoaded = false;
+  cases[2].documentPath = dir_ / "a.tif";  // a TIFF without its bytes
+  cases[2].documentLoaded = true;
+  cases[2].isTiffDocument = true;
+  cases[2].tiffSeal = &tiff_;
+  cases[2].tiffImage = &noBytes;
+  cases[3] = cases[2];
+  cases[3].tiffImage = nullptr;
+  for (const auto& c : cases) {
+    port_.messages.clear();
+    CheckIntegrity(c, port_);
+    ExpectShown({{2041, BoxIcon::Information}});
+    EXPECT_EQ(port_.messages[0].text, "There has been no document loaded.");
+  }
+  EXPECT_EQ(tiff_.checks, 0);
+}
+
+TEST_F(CheckIntegrityTest, OneVerdictPerSignedFieldOnAPage) {
+  const auto& m = test::SigningMaterial::Get();
+  ASSERT_TRUE(m.ok);
+  // A document whose signed ranges are bytes 0..99 and 150..199.
+  std::string path = dir_ / "doc.pdf";
+  std::string body(200, 'x');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
+  test::WriteFile(path, body);
+  test::WriteFile(dir_ / "signed.bin", body.substr(0, 100) + body.substr(150));
+  ASSERT_EQ(test::Run("openssl cms -sign -binary -outform DER -in " + Quote(dir_ / "signed.bin") +
+                      " -signer " + Quote(m.cert) + " -inkey " + Quote(m.key) + " -out " +
+                      Quote(dir_ / "sig.der")),
+            0);
+  std::string contents = test::ToHex(test::ReadFile(dir_ / "sig.der"));
+  auto dictionary = [&](const std::string& byteRange, const std::string& name,
+                        const std::string& reason) {
+    return "<<\n/Type /Sig\n/Filter /Adobe.PPKLite\n/SubFilter /adbe.pkcs7.detached\n"
+           "/ByteRange [" + byteRange + "]\n/Contents <" + contents + ">\n/M (D:20240102030405Z)\n"
+           "/Name " + name + "\n/Reason " + reason + "\n>>";
+  };
+  const std::string valid = dictionary("0 100 150 50", "<FEFF004A0061006E0065>", "(Test \\(1\\))");
+  engine_.fields = {
+      {kFieldSignature, 1, "FEFF00410070", valid},                      // "Ap" as UTF-16BE
+      {kFieldText, 1, "Text", valid},                                   // not a signature field
+      {kFieldSignature, 0, "NoPage", valid},                            // on no page
+      {kFieldSignature, 2, "Unsigned", ""},                             // no dictionary yet
+      {kFieldSignature, 2, "OneChar", "x"},                             // too short to count
+      {kFieldSignature, 2, "Moved", dictionary("0 100 151 49", "(Bob)", "<FFFE4F004B00>")},
+  };
+  IntegrityCheckResult result = CheckIntegrity(Pdf(path), port_);
+
+  ExpectShown({{2043, BoxIcon::Information}, {2045, BoxIcon::Information}});
+  EXPECT_EQ(port_.messages[0].text,
+            "--- V A L I D ----\n\n\nSignature field: Ap\n\nName: Jane\n\nReason: Test (1\n\n"
+            "Timestamp: D:20240102030405Z");
+  EXPECT_EQ(port_.messages[1].text,
+            "--- I N V A L I D ----\n\n\nSignature field: Moved\n\nName: Bob\n\nReason: OK\n\n"
+            "Timestamp: D:20240102030405Z");
+  ASSERT_EQ(result.fields.size(), 2u);
+  EXPECT_TRUE(result.fields[0].verified);
+  EXPECT_EQ(result.fields[0].field, "Ap");
+  EXPECT_FALSE(result.fields[1].verified);
+  EXPECT_EQ(result.fields[1].reason, "OK");
+}
+
+TEST_F(CheckIntegrityTest, ErrorBoxesOfAVerifierComeBeforeTheFieldVerdict) {
+  std::string path = dir_ / "doc.pdf";
+  test::WriteFile(path, std::string(300, 'x'));
+  // A stated certificate without "/Cert ": the certificate cannot be built.
+  engine_.fields = {{kFieldSignature, 1, "Broken",
+                     "<<\n/SubFilter /valdrone.rsa\n/Certsize (40)\n/ByteRange [0 100 200 100]\n"
+                     "/Contents <04020102>\n>>"}};
+  CheckIntegrity(Pdf(path), port_);
+  ExpectShown({{0, BoxIcon::Stop}, {0, BoxIcon::Stop}, {0, BoxIcon::Stop},
+               {2045, BoxIcon::Information}});
+  EXPECT_EQ(port_.messages[0].text.rfind("CertCreateCertificateContext failed with error 0x", 0), 0u);
+}
+
+TEST_F(CheckIntegrityTest, PdfWithoutSignedFieldsFallsBackToTheOwnHash) {
+  const std::string marker = "/valdroneCrypt (";
+  // The document the signing side writes: SHA-512 (by the openssl tool) of the
+  // file with 128 ASCII zeros where the digits go.
+  std::string doc = "%PDF-1.7\n1 0 obj\n<< /Producer (kit) " + marker + std::string(128, '0') +
+                    ") >>\nendobj\n%%EOF\n";
+  test::WriteFile(dir_ / "own.pdf", doc);
+  std::string digest;
+  ASSERT_EQ(test::Run("openssl dgst -sha512 -r " + Quote(dir_ / "own.pdf"), &digest), 0);
+  doc.replace(doc.find(marker) + marker.size(), 128, digest.substr(0, 128));
+  std::string changed = doc;
+  changed[2] = 'Q';
+  std::string offByOne = doc;
+  offByOne.insert(doc.find(marker) + marker.size(), "0");
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: no file at all
+    Shown shown;
+  } cases[] = {
+      {"intact", doc, {2049, BoxIcon::Information}},
+      {"changed", changed, {2048, BoxIcon::Exclamation}},
+      {"parenthesis one off", offByOne, {2048, BoxIcon::Exclamation}},
+      {"no marker", std::string("%PDF-1.7\n%%EOF\n"), {2047, BoxIcon::Exclamation}},
+      {"empty file", std::string(), {2046, BoxIcon::Stop}},
+      {"missing file", std::nullopt, {2046, BoxIcon::Stop}},
+  };
+  // Signature fields without a dictionary do not count as checked.
+  engine_.fields = {{kFieldSignature, 1, "Unsigned", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir_ / (std::string(c.name) + ".pdf");
+    if (c.file) test::WriteFile(path, *c.file);
+    port_.messages.clear();
+    IntegrityCheckResult result = CheckIntegrity(Pdf(path), port_);
+    ExpectShown({c.shown});
+    EXPECT_TRUE(result.fields.empty());
+  }
+  EXPECT_EQ(port_.messages[0].text, "The PDF file could not be read.");
+}
+
+TEST_F(CheckIntegrityTest, TiffAnswersMapToTheirMessages) {
+  GlobalBlock image(Bytes{0x49, 0x49, 0x2A, 0x00});
+  IntegrityCheckContext context;
+  context.documentPath = dir_ / "scan.tif";
+  context.documentLoaded = true;
+  context.isTiffDocument = true;
+  context.tiffSeal = &tiff_;
+  context.tiffImage = &image;
+  struct Case {
+    Status call;
+    std::int32_t answer;
+    Shown shown;
+  } cases[] = {
+      {kOk, kTiffIntact, {2049, BoxIcon::Information}},
+      {kOk, kTiffModified, {2048, BoxIcon::Exclamation}},
+      {kOk, kTiffNotSigned, {2047, BoxIcon::Exclamation}},
+      {kOk, kTiffInvalid, {2051, BoxIcon::Exclamation}},
+      {kOk, 7, {2052, BoxIcon::Exclamation}},
+      {kOk, -1, {2052, BoxIcon::Exclamation}},
+      {kFail, kTiffIntact, {2050, BoxIcon::Stop}},
+  };
+  for (const auto& c : cases) {
+    port_.messages.clear();
+    tiff_.callStatus = c.call;
+    tiff_.answer = c.answer;
+    CheckIntegrity(context, port_);
+    ExpectShown({c.shown});
+  }
+  EXPECT_EQ(port_.messages[0].text,
+            "When checking of the integrity of documents, an error has occurred!");
+}
+
+TEST_F(CheckIntegrityTest, VerdictOnPdfsigDocumentsAgreesWithPdfsig) {
+  test::PdfsigDocuments docs;
+  ASSERT_TRUE(docs.ok) << docs.log;
+  struct Case {
+    std::string path;
+    bool valid;
+  } cases[] = {{docs.intact, true}, {docs.changed, false}, {docs.appended, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QpdfDocumentEngine engine;
+    ASSERT_EQ(engine.LoadFromFile(c.path), 1);
+    IntegrityCheckContext context = Pdf(c.path);
+    context.documentEngine = &engine;
+    port_.messages.clear();
+    IntegrityCheckResult result = CheckIntegrity(context, port_);
+    EXPECT_EQ(docs.PdfsigSaysValid(c.path), c.valid);
+    ExpectShown({{c.valid ? 2043 : 2045, BoxIcon::Information}});
+    ASSERT_EQ(result.fields.size(), 1u);
+    EXPECT_EQ(result.fields[0].field, "Approval");
+  }
+}
+
+}  // namespace
+}  // namespace kv
