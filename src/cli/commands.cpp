@@ -1,9 +1,11 @@
 #include "cli/commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/session.h"
+#include "app/session_check.h"
 #include "app/show_signature_data.h"
 #include "cli/cli_port.h"
 #include "cli/json_writer.h"
@@ -12,6 +14,8 @@
 
 namespace kv::cli {
 namespace {
+
+constexpr int kDocumentIntact = 2049;
 
 SessionOptions ToolSessionOptions() {
   SessionOptions options;
@@ -145,8 +149,44 @@ int RunExport(const Options& options, const std::optional<std::string>& password
 }
 
 int RunCheck(const Options& options) {
-  std::fprintf(stderr, "keldravista-cli: check is not available in this build\n");
-  return kExitUsage;
+  // The check picks its language from the locale; the tool speaks English.
+  ::setenv("LC_ALL", "C", 1);
+  CliPort port(PortSetup(options, std::nullopt));
+  int status = kExitOk;
+  IntegrityCheckResult result;
+  {
+    Session session(port, StandardComponents(), ToolSessionOptions());
+    status = Prepare(session, options);
+    if (status == kExitOk) result = CheckIntegrity(session);
+  }
+  if (status == kExitOk) {
+    bool allVerified = !result.fields.empty();
+    for (const FieldVerdict& field : result.fields) allVerified = allVerified && field.verified;
+    bool intact = false;
+    for (const UiMessage& m : port.messages()) intact = intact || m.id == kDocumentIntact;
+    status = allVerified || intact ? kExitOk : kExitProblem;
+  }
+  if (options.json) {
+    JsonWriter json;
+    json.BeginObject().Key("document").String(options.document).Key("fields").BeginArray();
+    for (const FieldVerdict& field : result.fields) {
+      json.BeginObject()
+          .Key("field").String(field.field)
+          .Key("verified").Bool(field.verified)
+          .Key("name").String(field.name)
+          .Key("reason").String(field.reason)
+          .Key("timestamp").String(field.timestamp)
+          .EndObject();
+    }
+    json.EndArray();
+    WriteMessages(json, port.messages());
+    PrintJson(json.EndObject());
+  } else {
+    for (const FieldVerdict& field : result.fields)
+      std::printf("%s: %s\n", PrintableText(field.field).c_str(),
+                  field.verified ? "verified" : "NOT verified");
+  }
+  return status;
 }
 
 }  // namespace kv::cli

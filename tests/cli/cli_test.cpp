@@ -162,7 +162,7 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
        "[2026] The private key does not match to the document, or password is incorrect.\n"},
       {"show " + KitQuote(plainTiff), 0, ""},  // no key needed
       {"show --help", 0, ""},
-      {"check " + contract, 2, "not available"},
+      {"check " + KitQuote(dir / "note.pdf"), 2, "[2012]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -173,6 +173,36 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+  }
+}
+
+TEST(Cli, CheckReportsEachFieldAndTheDocument) {
+  test::TempDir dir;
+  std::string tampered = test::KitWrite(dir, "pdf", "tampered.pdf",
+      R"({"tamper": true, "fields": [{"name": "A", "integrity": "detached"}]})",
+      "--key " + KitQuote(Demo::Get() / "operator.key") + " --cert " + KitQuote(Demo::Get() / "operator.crt"));
+  struct Case {
+    std::string document;
+    int status;
+    std::vector<std::string> fields;  // all verified when the status is 0
+  } cases[] = {
+      {Demo::Get() / "contract.pdf", 0, {"Customer", "Agent", "Witness", "Approval"}},
+      {Demo::Get() / "scan.tif", 0, {}},  // the TIFF is intact
+      {tampered, 1, {"A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    CliRun run = Cli("check " + KitQuote(c.document) + " --json");
+    EXPECT_EQ(run.status, c.status) << run.err;
+    JsonValue json = ParseJson(run.out);
+    const auto& fields = json["fields"].items;
+    ASSERT_EQ(fields.size(), c.fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      EXPECT_EQ(fields[i]["field"].text, c.fields[i]);
+      EXPECT_EQ(fields[i]["verified"].boolean, c.status == 0);
+    }
+    EXPECT_FALSE(json["messages"].items.empty());
+    if (c.fields.empty()) EXPECT_EQ(json["messages"].items[0]["id"].number, 2049);
   }
 }
 

@@ -1,0 +1,17 @@
+#include "app/session_check.h"
+
+namespace kv {
+
+IntegrityCheckResult CheckIntegrity(Session& session) {
+  IntegrityCheckContext context;
+  context.documentPath = session.documentPath;
+  context.documentLoaded = session.documentLoaded;
+  context.isPdfDocument = session.isPdfDocument;
+  context.isTiffDocument = session.isTiffDocument;
+  context.documentEngine = session.documentEngine.get();
+  context.tiffSeal = session.tiffSeal.get();
+  context.tiffImage = &session.tiffImage;
+  return CheckIntegrity(context, session.port);
+}
+
+}  // namespace kv
