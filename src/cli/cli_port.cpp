@@ -22,7 +22,7 @@ SignatureSummary Summarise(int index, const SignatureView& view) {
   if (s.decrypted) {
     DecodedRecord decoded = DecodeRecord(view.record);
     if (decoded.status == kOk) {
-      s.points = static_cast<int>(decoded.data.UsablePoints());
+      s.points = decoded.data.penUpCount + decoded.data.penDownCount;
       s.penDown = decoded.data.penDownCount;
       s.durationMs = decoded.data.duration;
     }
