@@ -49,23 +49,24 @@ Bytes DecryptRecordPayload(ByteSpan record, const std::string& keyPath,
 }
 
 SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& path, int ordinal,
-                                          const std::string& keyPath,
-                                          const std::string& password) {
+                                          const std::string& keyPath, const std::string& password,
+                                          SealFieldCursor& cursor) {
   SealFieldSignature result;
-  std::int32_t fields = 0;
-  if (!Succeeded(seal.GetFieldCount(path, fields))) {
+  if (cursor.fields < 0 && !Succeeded(seal.GetFieldCount(path, cursor.fields))) {
+    cursor.fields = -1;
     result.queryFailed = true;
     return result;
   }
+  if (ordinal <= cursor.seen) cursor = SealFieldCursor{cursor.fields, 0, 0};
   Bytes stored;
-  int seen = 0;
-  for (std::int32_t index = 0; index < fields && !result.found; ++index) {
+  while (cursor.nextIndex < cursor.fields && !result.found) {
     FieldMark place;
-    if (!Succeeded(seal.GetFieldDataAndPlace(path, index, stored, place))) {
+    if (!Succeeded(seal.GetFieldDataAndPlace(path, cursor.nextIndex, stored, place))) {
       result.queryFailed = true;
       return result;
     }
-    if (HasEncryptedRecord(stored) && ++seen == ordinal) {
+    ++cursor.nextIndex;
+    if (HasEncryptedRecord(stored) && ++cursor.seen == ordinal) {
       result.found = true;
       result.place = place;
     }

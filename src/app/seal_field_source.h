@@ -22,11 +22,20 @@ struct SealFieldSignature {
   int hwType = 0;
 };
 
+// Where a walk over the fields stands, so that reading them in order asks
+// the component about each field once rather than from the first each time.
+struct SealFieldCursor {
+  std::int32_t fields = -1;  // the component's field count, once asked
+  std::int32_t nextIndex = 0;
+  int seen = 0;  // fields with encrypted data before nextIndex
+};
+
 // The `ordinal`-th (from 1) field with encrypted data: its place, and its
 // record rebuilt from its own header, FLAG_ENCRYPTED cleared, followed by the
 // payload decrypted with the key file and password (RSA method).
 SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& path, int ordinal,
-                                          const std::string& keyPath, const std::string& password);
+                                          const std::string& keyPath, const std::string& password,
+                                          SealFieldCursor& cursor);
 
 // The record of a signature whose payload the RSA method decrypts: the
 // header with FLAG_ENCRYPTED cleared followed by the plain payload. Empty

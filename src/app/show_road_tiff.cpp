@@ -11,11 +11,10 @@ constexpr int kNoSignatureFields = 2037;
 }  // namespace
 
 void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
-  const int pages = session.documentView ? session.documentView->PageCount() : 0;
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     TiffSignatureRead read =
-        ReadTiffSignature(*session.tiffSeal, session.tiffImage, pages, ordinal,
+        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal,
                           session.keyFilePath, session.keyPassword, modelNumber);
     if (read.placeKnown) MarkField(session, read.place);
     if (read.result == TiffReadResult::DecryptionFailed ||

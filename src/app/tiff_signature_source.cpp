@@ -20,15 +20,13 @@ struct Located {
   int index = -1;  // on the page, from 0; -1 when not found
 };
 
-Located Locate(TiffSeal& seal, const GlobalBlock& tiff, int pageCount, int ordinal) {
+// The page and the index on it of the ordinal-th signature.
+Located Locate(const TiffSignatureCount& counted, int ordinal) {
   int seen = 0;
-  for (int page = 1; page <= pageCount; ++page) {
-    std::int32_t count = 0;
-    if (!Succeeded(seal.SelectPage(page)) || !Succeeded(seal.GetSignatureCount(tiff, count)))
-      return {};
-    int usable = std::clamp(count, 0, kMaxSignaturesPerPage);
-    if (ordinal - seen <= usable) return {page, ordinal - seen - 1};
-    seen += usable;
+  for (std::size_t page = 0; page < counted.perPage.size(); ++page) {
+    if (ordinal - seen <= counted.perPage[page])
+      return {static_cast<int>(page) + 1, ordinal - seen - 1};
+    seen += counted.perPage[page];
   }
   return {};
 }
@@ -78,39 +76,42 @@ void TakeContainerTexts(ByteSpan plain, SignatureInfo& info, int& modelNumber) {
 
 TiffSignatureCount CountTiffSignatures(TiffSeal* seal, const GlobalBlock& tiff, int pageCount) {
   TiffSignatureCount result;
-  if (tiff.empty()) return {-1, false};
-  if (seal == nullptr) return {-2, false};
+  if (tiff.empty()) return {-1, false, {}};
+  if (seal == nullptr) return {-2, false, {}};
   for (int page = 1; page <= pageCount; ++page) {
     std::int32_t count = 0;
     if (!Succeeded(seal->SelectPage(page)) || !Succeeded(seal->GetSignatureCount(tiff, count)))
-      return {-4, false};
+      return {-4, false, {}};
     int usable = std::clamp(count, 0, kMaxSignaturesPerPage);
     for (int index = 0; index < usable; ++index) {
       Bytes data;
       std::string identity, timeText;
       std::optional<std::int32_t> status;
       if (!Succeeded(seal->GetSignatureData(tiff, data, identity, timeText, status, index)))
-        return {-5, false};
+        return {-5, false, {}};
       if (status == kEncryptedContainerStatus || IsEncryptedRecord(data))
         result.anyEncrypted = true;
     }
     result.count += usable;
+    result.perPage.push_back(usable);
   }
   return result;
 }
 
-TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff, int pageCount,
-                                    int ordinal, const std::string& keyPath,
-                                    const std::string& password, int& modelNumber) {
+TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff,
+                                    const TiffSignatureCount& counted, int ordinal,
+                                    const std::string& keyPath, const std::string& password,
+                                    int& modelNumber) {
   TiffSignatureRead read;
   read.info.version = kTiffVersionText;
-  Located at = Locate(seal, tiff, pageCount, ordinal);
+  Located at = Locate(counted, ordinal);
 
   Bytes data;
   std::string identity, timeText;
   std::optional<std::int32_t> status;
   MarkRect rect;
-  if (at.index < 0 || !Succeeded(seal.GetSignatureRect(tiff, at.index, rect)) ||
+  if (at.index < 0 || !Succeeded(seal.SelectPage(at.page)) ||
+      !Succeeded(seal.GetSignatureRect(tiff, at.index, rect)) ||
       !Succeeded(seal.GetSignatureData(tiff, data, identity, timeText, status, at.index)))
     return read;
   read.placeKnown = true;

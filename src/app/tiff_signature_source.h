@@ -4,6 +4,7 @@
 // with the operator's key where it is encrypted). Shared by the show and the
 // export commands.
 #include <string>
+#include <vector>
 
 #include "base/bytes.h"
 #include "biometric/signature_info.h"
@@ -23,6 +24,7 @@ struct TiffSignatureCount {
   // component call fails.
   int count = 0;
   bool anyEncrypted = false;  // an encrypted record or container was seen
+  std::vector<int> perPage;   // the signatures counted on each page, from page 1
 };
 
 TiffSignatureCount CountTiffSignatures(TiffSeal* seal, const GlobalBlock& tiff, int pageCount);
@@ -37,13 +39,14 @@ struct TiffSignatureRead {
   Bytes record;
 };
 
-// The `ordinal`-th (from 1) signature. A signature with the status of an
-// encrypted container, or whose record has FLAG_ENCRYPTED, is decrypted with
-// the key file and password; any other is taken as it stands. `modelNumber`
-// carries the last pad model number a container named from one signature to
-// the next.
-TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff, int pageCount,
-                                    int ordinal, const std::string& keyPath,
-                                    const std::string& password, int& modelNumber);
+// The `ordinal`-th (from 1) signature as `counted` found them page by page.
+// A signature with the status of an encrypted container, or whose record has
+// FLAG_ENCRYPTED, is decrypted with the key file and password; any other is
+// taken as it stands. `modelNumber` carries the last pad model number a
+// container named from one signature to the next.
+TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff,
+                                    const TiffSignatureCount& counted, int ordinal,
+                                    const std::string& keyPath, const std::string& password,
+                                    int& modelNumber);
 
 }  // namespace kv

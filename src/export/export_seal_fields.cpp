@@ -15,10 +15,12 @@ bool ExportSealFields(Session& session, int count, ExportResult& result) {
   result.total = count;
   if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
   const std::string documentName = DocumentName(session.documentPath);
+  SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
     session.port.ReportProgress(ordinal - 1, count);
-    SealFieldSignature field = ReadEncryptedSealField(
-        *session.pdfSeal, session.documentPath, ordinal, session.keyFilePath, session.keyPassword);
+    SealFieldSignature field =
+        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal,
+                               session.keyFilePath, session.keyPassword, cursor);
     if (field.record.empty()) {
       session.Tell(kKeyDoesNotMatchSignature, BoxIcon::Stop);
       continue;

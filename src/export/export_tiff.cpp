@@ -28,7 +28,7 @@ void ExportTiffSignatures(Session& session, ExportResult& result) {
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     session.port.ReportProgress(ordinal - 1, count.count);
     TiffSignatureRead read =
-        ReadTiffSignature(*session.tiffSeal, session.tiffImage, pages, ordinal,
+        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal,
                           session.keyFilePath, session.keyPassword, modelNumber);
     if (read.result != TiffReadResult::Ok) {
       bool keyProblem = read.result == TiffReadResult::DecryptionFailed || count.anyEncrypted;
