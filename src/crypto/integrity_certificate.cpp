@@ -14,7 +14,7 @@
 namespace kv {
 namespace {
 
-// Reports a step that failed, under the name that step has always had.
+// Tells the user which step failed, with OpenSSL's code and reason for it.
 void ReportFailure(const IntegrityMessageSink& messages, const char* step) {
   OpenSslError error = TakeOpenSslError();
   if (!messages) return;

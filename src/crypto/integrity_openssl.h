@@ -1,13 +1,7 @@
 #pragma once
-// OpenSSL pieces of the integrity check: owning handles, the error of the
-// last failed call, digests over a document's signed content and a BIO that
-// streams that content into OpenSSL.
-#include <openssl/bio.h>
-#include <openssl/cms.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
-#include <memory>
+// OpenSSL pieces of the integrity check: the error of the last failed call,
+// digests over a document's signed content and a BIO that streams that
+// content into OpenSSL.
 #include <optional>
 #include <span>
 #include <string>
@@ -15,30 +9,9 @@
 
 #include "base/bytes.h"
 #include "crypto/byte_ranges.h"
+#include "crypto/openssl_handles.h"
 
 namespace kv {
-
-template <auto Free>
-struct OpenSslDeleter {
-  template <typename T>
-  void operator()(T* p) const {
-    Free(p);
-  }
-};
-
-using BioPtr = std::unique_ptr<BIO, OpenSslDeleter<BIO_free_all>>;
-using BioMethodPtr = std::unique_ptr<BIO_METHOD, OpenSslDeleter<BIO_meth_free>>;
-using CmsPtr = std::unique_ptr<CMS_ContentInfo, OpenSslDeleter<CMS_ContentInfo_free>>;
-using X509Ptr = std::unique_ptr<X509, OpenSslDeleter<X509_free>>;
-using EvpPkeyPtr = std::unique_ptr<EVP_PKEY, OpenSslDeleter<EVP_PKEY_free>>;
-using EvpPkeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, OpenSslDeleter<EVP_PKEY_CTX_free>>;
-using EvpMdCtxPtr = std::unique_ptr<EVP_MD_CTX, OpenSslDeleter<EVP_MD_CTX_free>>;
-using OctetStringPtr = std::unique_ptr<ASN1_OCTET_STRING, OpenSslDeleter<ASN1_OCTET_STRING_free>>;
-
-struct X509StackDeleter {
-  void operator()(STACK_OF(X509) * certs) const { sk_X509_pop_free(certs, X509_free); }
-};
-using X509StackPtr = std::unique_ptr<STACK_OF(X509), X509StackDeleter>;
 
 // The most recent error on this thread's OpenSSL error queue (0 when there is
 // none) with its reason text (empty when OpenSSL has none); clears the queue.
