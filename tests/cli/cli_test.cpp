@@ -3,6 +3,7 @@
 // statuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "app/show_signature_data.h"
@@ -23,11 +24,14 @@ struct CliRun {
   std::string err;
 };
 
-CliRun Cli(const std::string& args) {
+// Runs the tool with its settings in `config` (a private folder when none
+// is given, so the user's own settings never count).
+CliRun Cli(const std::string& args, const std::string& config = "") {
   test::TempDir dir;
   CliRun run;
   // stdin from /dev/null: no terminal, so no password prompt.
-  run.status = test::Run(KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
+  run.status = test::Run("XDG_CONFIG_HOME=" + KitQuote(config.empty() ? dir.path().string() : config) +
+                             " " + KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
                              " </dev/null 2>" + KitQuote(dir / "err"),
                          &run.out);
   run.err = std::string(AsText(test::ReadFile(dir / "err")));
@@ -174,6 +178,21 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
   }
+}
+
+TEST(Cli, SettingsProblemsAreToldUnderTheCaptionAndCountAsWarnings) {
+  test::TempDir config;
+  std::filesystem::create_directories(config / "Valdrone/Keldravista");
+  test::WriteFile(config / "Valdrone/Keldravista/8.0.ini", "[FormatKeys]\nPointKey=00\n");
+  CliRun run = Cli("show " + KitQuote(Demo::Get() / "scan.tif") + " " + Demo::Get().KeyArgs() + " --json",
+                   config.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("[Valdrone Keldra Vista] FormatKeys/PointKey", 0), 0u) << run.err;
+  JsonValue json = ParseJson(run.out);
+  ASSERT_EQ(json["messages"].items.size(), 1u);
+  EXPECT_EQ(json["messages"].items[0]["id"].number, 0);
+  EXPECT_EQ(json["messages"].items[0]["caption"].text, "Valdrone Keldra Vista");
+  EXPECT_EQ(json["signatures"].items.size(), 3u);  // the built-in key still holds
 }
 
 TEST(Cli, CheckReportsEachFieldAndTheDocument) {
