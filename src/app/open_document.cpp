@@ -80,12 +80,8 @@ bool Session::OpenFromCommandLine(const std::string& path) {
     Tell(kDisplayFailedCommandLine, BoxIcon::Information);
     return false;
   }
-  documentView->Refresh(0);
-  windowTitle = path;
-  documentLoaded = true;
-  UpdateReady();
-  UpdateButtons();
   documentPath = path;
+  ShowLoaded(*this);
   return true;
 }
 
