@@ -5,8 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "app/message_format.h"
-#include "app/string_table.h"
+#include "app/messenger.h"
 #include "base/utf.h"
 #include "biometric/pdf_text_string.h"
 #include "components/document_engine.h"
@@ -29,23 +28,12 @@ constexpr int kCheckFailed = 2050;
 constexpr int kNotATiff = 2051;
 constexpr int kUnknownError = 2052;
 
-void Show(UiPort& port, int id, BoxIcon icon, const std::vector<MessageArg>& args = {}) {
-  Language language = LanguageFromLocale();
-  UiMessage message;
-  message.id = id;
-  message.text = FormatMessage(id, language, args);
-  message.caption = LoadString(kCaptionId, language);
-  message.icon = icon;
-  message.systemModal = true;
-  port.ShowMessage(message);
-}
-
 // Field names, Name and Reason may be hex text strings behind a byte-order mark.
 std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
 
 // Verifies every signed signature field on a page; returns how many had a
 // signature dictionary to check.
-int CheckPdfFields(const IntegrityCheckContext& context, UiPort& port,
+int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messenger,
                    IntegrityCheckResult& result) {
   DocumentEngine* engine = context.documentEngine;
   if (engine == nullptr) return 0;
@@ -60,12 +48,13 @@ int CheckPdfFields(const IntegrityCheckContext& context, UiPort& port,
 
     SignatureFieldRecord record;
     bool verified = false;
+    UiPort& port = messenger.port;
     ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified,
                          [&port](const UiMessage& message) { port.ShowMessage(message); });
     FieldVerdict verdict{Readable(engine->FormFieldName(field)), Readable(record.Name),
                          Readable(record.Reason), record.SigningTime, verified};
-    Show(port, verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
-         {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
+    messenger.Tell(verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
+                   {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
     result.fields.push_back(std::move(verdict));
   }
   return checked;
@@ -89,39 +78,39 @@ std::optional<Bytes> ReadWholeFile(const std::string& path) {
   }
 }
 
-void CheckWholeDocument(const std::string& path, UiPort& port) {
+void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
   std::optional<Bytes> document = ReadWholeFile(path);
   if (!document || document->empty()) {
-    Show(port, kPdfUnreadable, BoxIcon::Stop);
+    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
     return;
   }
   bool markerFound = false;
   Status status = CheckOwnHash(*document, markerFound);
   if (status == kOwnHashNoMarker)
-    Show(port, kNotSigned, BoxIcon::Exclamation);
+    messenger.Tell(kNotSigned, BoxIcon::Exclamation);
   else if (status < 0)
-    Show(port, kNotIntact, BoxIcon::Exclamation);
+    messenger.Tell(kNotIntact, BoxIcon::Exclamation);
   else
-    Show(port, kIntact, BoxIcon::Information);
+    messenger.Tell(kIntact, BoxIcon::Information);
 }
 
-void CheckTiffDocument(const IntegrityCheckContext& context, UiPort& port) {
+void CheckTiffDocument(const IntegrityCheckContext& context, const Messenger& messenger) {
   if (context.tiffImage == nullptr || context.tiffImage->empty()) {
-    Show(port, kNoDocument, BoxIcon::Information);
+    messenger.Tell(kNoDocument, BoxIcon::Information);
     return;
   }
   std::int32_t answer = -1;
   if (context.tiffSeal == nullptr ||
       !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer))) {
-    Show(port, kCheckFailed, BoxIcon::Stop);
+    messenger.Tell(kCheckFailed, BoxIcon::Stop);
     return;
   }
   switch (answer) {
-    case kTiffIntact: Show(port, kIntact, BoxIcon::Information); break;
-    case kTiffModified: Show(port, kNotIntact, BoxIcon::Exclamation); break;
-    case kTiffNotSigned: Show(port, kNotSigned, BoxIcon::Exclamation); break;
-    case kTiffInvalid: Show(port, kNotATiff, BoxIcon::Exclamation); break;
-    default: Show(port, kUnknownError, BoxIcon::Exclamation); break;
+    case kTiffIntact: messenger.Tell(kIntact, BoxIcon::Information); break;
+    case kTiffModified: messenger.Tell(kNotIntact, BoxIcon::Exclamation); break;
+    case kTiffNotSigned: messenger.Tell(kNotSigned, BoxIcon::Exclamation); break;
+    case kTiffInvalid: messenger.Tell(kNotATiff, BoxIcon::Exclamation); break;
+    default: messenger.Tell(kUnknownError, BoxIcon::Exclamation); break;
   }
 }
 
@@ -129,15 +118,16 @@ void CheckTiffDocument(const IntegrityCheckContext& context, UiPort& port) {
 
 IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort& port) {
   IntegrityCheckResult result;
+  const Messenger messenger{port, context.language};
   if (context.documentPath.empty() || !context.documentLoaded) {
-    Show(port, kNoDocument, BoxIcon::Information);
+    messenger.Tell(kNoDocument, BoxIcon::Information);
     return result;
   }
   if (context.isPdfDocument) {
-    if (CheckPdfFields(context, port, result) > 0) return result;
-    CheckWholeDocument(context.documentPath, port);
+    if (CheckPdfFields(context, messenger, result) > 0) return result;
+    CheckWholeDocument(context.documentPath, messenger);
   }
-  if (context.isTiffDocument) CheckTiffDocument(context, port);
+  if (context.isTiffDocument) CheckTiffDocument(context, messenger);
   return result;
 }
 

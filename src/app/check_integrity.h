@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/string_table.h"
 #include "app/ui_port.h"
 
 namespace kv {
@@ -23,6 +24,7 @@ struct IntegrityCheckContext {
   DocumentEngine* documentEngine = nullptr;  // the open PDF is loaded in it
   TiffSeal* tiffSeal = nullptr;
   const GlobalBlock* tiffImage = nullptr;  // the open TIFF's bytes
+  Language language = Language::English;   // of the messages
 };
 
 // One verified PDF field, with the texts its message showed (UTF-8).

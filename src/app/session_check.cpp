@@ -11,6 +11,7 @@ IntegrityCheckResult CheckIntegrity(Session& session) {
   context.documentEngine = session.documentEngine.get();
   context.tiffSeal = session.tiffSeal.get();
   context.tiffImage = &session.tiffImage;
+  context.language = session.options.language;
   return CheckIntegrity(context, session.port);
 }
 

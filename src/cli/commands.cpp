@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/session.h"
@@ -149,8 +148,6 @@ int RunExport(const Options& options, const std::optional<std::string>& password
 }
 
 int RunCheck(const Options& options) {
-  // The check picks its language from the locale; the tool speaks English.
-  ::setenv("LC_ALL", "C", 1);
   CliPort port(PortSetup(options, std::nullopt));
   int status = kExitOk;
   IntegrityCheckResult result;

@@ -2,8 +2,6 @@
 // through the real document engine and TIFF component.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +28,7 @@ constexpr const char* kAllForms =
 
 class KitIntegrity : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("LC_ALL")) oldLocale_ = old;
-    ::setenv("LC_ALL", "C", 1);
-    ASSERT_TRUE(SharedKeys::Get().ok());
-  }
-  void TearDown() override {
-    if (oldLocale_) ::setenv("LC_ALL", oldLocale_->c_str(), 1);
-    else ::unsetenv("LC_ALL");
-  }
+  void SetUp() override { ASSERT_TRUE(SharedKeys::Get().ok()); }
 
   // Writes the document the description asks for; empty path on failure.
   std::string Make(const std::string& kind, const std::string& json, const std::string& name) {
@@ -80,7 +70,6 @@ class KitIntegrity : public ::testing::Test {
   }
 
   kittest::TempDir dir_;
-  std::optional<std::string> oldLocale_;
 };
 
 TEST_F(KitIntegrity, PdfVariantsGiveTheirMessages) {

@@ -2,7 +2,7 @@
 // text each outcome gives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,18 +69,9 @@ class FakeTiffSeal : public TiffSeal {
   }
 };
 
+// The texts are compared in English, the context's language unless set.
 class CheckIntegrityTest : public ::testing::Test {
  protected:
-  // The texts are compared in English.
-  void SetUp() override {
-    if (const char* old = std::getenv("LC_ALL")) oldLocale_ = old;
-    ::setenv("LC_ALL", "C", 1);
-  }
-  void TearDown() override {
-    if (oldLocale_) ::setenv("LC_ALL", oldLocale_->c_str(), 1);
-    else ::unsetenv("LC_ALL");
-  }
-
   IntegrityCheckContext Pdf(const std::string& path) {
     IntegrityCheckContext c;
     c.documentPath = path;
@@ -105,7 +96,6 @@ class CheckIntegrityTest : public ::testing::Test {
     }
   }
 
-  std::optional<std::string> oldLocale_;
   test::TempDir dir_;
   FakeEngine engine_;
   FakeTiffSeal tiff_;
@@ -132,6 +122,14 @@ TEST_F(CheckIntegrityTest, WithoutADocumentSaysSo) {
     EXPECT_EQ(port_.messages[0].text, "There has been no document loaded.");
   }
   EXPECT_EQ(tiff_.checks, 0);
+}
+
+TEST_F(CheckIntegrityTest, SpeaksTheContextsLanguage) {
+  IntegrityCheckContext context;  // no document
+  context.language = Language::German;
+  CheckIntegrity(context, port_);
+  ExpectShown({{2041, BoxIcon::Information}});
+  EXPECT_EQ(port_.messages[0].text, "Es wurde kein Dokument geladen.");
 }
 
 TEST_F(CheckIntegrityTest, OneVerdictPerSignedFieldOnAPage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/session.h"
+#include "app/session_check.h"
 #include "base/ini_file.h"
 #include "crypto/format_keys.h"
 #include "support/kit_documents.h"
@@ -79,6 +80,15 @@ TEST(Session, BadFormatKeySettingsAreReportedOnceEach) {
   EXPECT_NE(port.messages[1].text.find("PointKey"), std::string::npos);
   EXPECT_EQ(port.messages[0].caption, "Valdrone Keldra Vista");
   ClearFormatKeySettings();
+}
+
+TEST(Session, TheCheckSpeaksTheSessionsLanguage) {
+  TempDir dir;
+  ScriptedPort port;
+  Session session(port, StandardComponents(), {dir / "8.0.ini", false, Language::German});
+  CheckIntegrity(session);  // with no document open
+  ASSERT_EQ(port.MessageIds(), (std::vector<int>{2041}));
+  EXPECT_EQ(port.messages[0].text, "Es wurde kein Dokument geladen.");
 }
 
 TEST(Session, AMissingSealComponentIsReportedAndStopsTheStart) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/show_signature_data.h"
+#include "app/string_table.h"
 #include "biometric/point_decoder.h"
 #include "json_parser.h"
 #include "support/kit_documents.h"
@@ -25,13 +26,15 @@ struct CliRun {
 };
 
 // Runs the tool with its settings in `config` (a private folder when none
-// is given, so the user's own settings never count).
+// is given, so the user's own settings never count), under a German locale
+// that it must not follow: it always speaks English.
 CliRun Cli(const std::string& args, const std::string& config = "") {
   test::TempDir dir;
   CliRun run;
   // stdin from /dev/null: no terminal, so no password prompt.
-  run.status = test::Run("XDG_CONFIG_HOME=" + KitQuote(config.empty() ? dir.path().string() : config) +
-                             " " + KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
+  run.status = test::Run("LC_ALL=de_DE.UTF-8 XDG_CONFIG_HOME=" +
+                             KitQuote(config.empty() ? dir.path().string() : config) + " " +
+                             KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
                              " </dev/null 2>" + KitQuote(dir / "err"),
                          &run.out);
   run.err = std::string(AsText(test::ReadFile(dir / "err")));
@@ -221,7 +224,10 @@ TEST(Cli, CheckReportsEachFieldAndTheDocument) {
       EXPECT_EQ(fields[i]["verified"].boolean, c.status == 0);
     }
     EXPECT_FALSE(json["messages"].items.empty());
-    if (c.fields.empty()) EXPECT_EQ(json["messages"].items[0]["id"].number, 2049);
+    if (c.fields.empty()) {
+      EXPECT_EQ(json["messages"].items[0]["id"].number, 2049);
+      EXPECT_EQ(json["messages"].items[0]["text"].text, LoadString(2049, Language::English));
+    }
   }
 }
 
