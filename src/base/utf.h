@@ -16,6 +16,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-16 bytes in either byte order; an odd last byte is dropped.
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
 
+// Decodes the character that starts at text[at] into `c`, strictly as below;
+// returns its length in bytes, or 0 when no valid character starts there.
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& c);
+
 // Strict decoding: overlong forms, surrogates and values above U+10FFFF are
 // invalid and give nullopt.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
