@@ -8,15 +8,13 @@
 
 #include "app/show_signature_data.h"
 #include "app/string_table.h"
+#include "base/json_reader.h"
 #include "biometric/point_decoder.h"
-#include "json_parser.h"
 #include "support/kit_documents.h"
 
 namespace kv {
 namespace {
 
-using test::JsonParser;
-using test::JsonValue;
 using test::KitQuote;
 
 struct CliRun {
@@ -41,10 +39,12 @@ CliRun Cli(const std::string& args, const std::string& config = "") {
   return run;
 }
 
-JsonValue ParseJson(const std::string& text) {
-  auto value = JsonParser::Parse(text);
-  EXPECT_TRUE(value.has_value()) << "not valid JSON:\n" << text;
-  return value.value_or(JsonValue{});
+// The tool's output, which must be strictly valid JSON.
+Json ReadOutput(const std::string& text) {
+  std::string error;
+  auto value = ParseJson(text, &error);
+  EXPECT_TRUE(value.has_value()) << "not valid JSON (" << error << "):\n" << text;
+  return value.value_or(Json{});
 }
 
 // The demo set of the kit, written once for this test program.
@@ -83,29 +83,29 @@ TEST(Cli, ShowGivesTheSessionsResultsAsJson) {
 
     CliRun run = Cli("show " + KitQuote(document) + " " + Demo::Get().KeyArgs() + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
-    JsonValue json = ParseJson(run.out);
-    EXPECT_EQ(json["document"].text, document);
-    EXPECT_TRUE(json["messages"].items.empty());
-    const auto& signatures = json["signatures"].items;
+    Json json = ReadOutput(run.out);
+    EXPECT_EQ(json["document"].text(), document);
+    EXPECT_TRUE(json["messages"].items().empty());
+    const auto& signatures = json["signatures"].items();
     ASSERT_EQ(signatures.size(), h.port.views.size());
     for (std::size_t i = 0; i < signatures.size(); ++i) {
-      const JsonValue& s = signatures[i];
+      const Json& s = signatures[i];
       const SignatureView& view = h.port.views[i];
-      EXPECT_EQ(s["index"].number, static_cast<double>(i + 1));
-      EXPECT_EQ(s["field"].text, view.field);
-      EXPECT_EQ(s["version"].text, view.info.version);
-      EXPECT_EQ(s["timestamp"].text, view.info.timestamp);
-      EXPECT_EQ(s["padType"].text, view.info.padType);
-      EXPECT_EQ(s["user"].text, view.info.user);
-      EXPECT_EQ(s["pc"].text, view.info.pc);
-      EXPECT_EQ(s["padId"].text, view.info.padId);
-      EXPECT_TRUE(s["decrypted"].boolean);
+      EXPECT_EQ(s["index"].number(), static_cast<double>(i + 1));
+      EXPECT_EQ(s["field"].text(), view.field);
+      EXPECT_EQ(s["version"].text(), view.info.version);
+      EXPECT_EQ(s["timestamp"].text(), view.info.timestamp);
+      EXPECT_EQ(s["padType"].text(), view.info.padType);
+      EXPECT_EQ(s["user"].text(), view.info.user);
+      EXPECT_EQ(s["pc"].text(), view.info.pc);
+      EXPECT_EQ(s["padId"].text(), view.info.padId);
+      EXPECT_TRUE(s["decrypted"].boolean());
       DecodedRecord decoded = DecodeRecord(view.record);
       ASSERT_EQ(decoded.status, kOk);
-      EXPECT_EQ(s["hwType"].number, ReadI16(view.record.data() + 8));
-      EXPECT_EQ(s["points"].number, decoded.data.penUpCount + decoded.data.penDownCount);
-      EXPECT_EQ(s["penDown"].number, decoded.data.penDownCount);
-      EXPECT_EQ(s["durationMs"].number, decoded.data.duration);
+      EXPECT_EQ(s["hwType"].number(), ReadI16(view.record.data() + 8));
+      EXPECT_EQ(s["points"].number(), decoded.data.penUpCount + decoded.data.penDownCount);
+      EXPECT_EQ(s["penDown"].number(), decoded.data.penDownCount);
+      EXPECT_EQ(s["durationMs"].number(), decoded.data.duration);
     }
   }
 }
@@ -125,19 +125,19 @@ TEST(Cli, ExportWritesTheFilesItListsAndSummarises) {
   CliRun run = Cli("export " + KitQuote(Demo::Get() / "scan.tif") + " --out " + KitQuote(folder) + " " +
                    Demo::Get().KeyArgs() + " --json");
   EXPECT_EQ(run.status, 0) << run.err;
-  JsonValue json = ParseJson(run.out);
-  EXPECT_EQ(json["written"].number, 3);
-  EXPECT_EQ(json["total"].number, 3);
+  Json json = ReadOutput(run.out);
+  EXPECT_EQ(json["written"].number(), 3);
+  EXPECT_EQ(json["total"].number(), 3);
   std::set<std::string> listed;
-  for (const JsonValue& file : json["files"].items) listed.insert(file.text);
+  for (const Json& file : json["files"].items()) listed.insert(file.text());
   std::set<std::string> expected;
   for (const char* name : {"scan.tif_001", "scan.tif_002", "scan.tif_003"})
     for (const char* ext : {".sdb", ".csv"}) expected.insert(folder + "/" + name + ext);
   EXPECT_EQ(listed, expected);
   for (const std::string& file : expected) EXPECT_FALSE(test::ReadFile(file).empty()) << file;
-  ASSERT_EQ(json["messages"].items.size(), 1u);
-  EXPECT_EQ(json["messages"].items[0]["id"].number, 2036);
-  EXPECT_EQ(json["messages"].items[0]["text"].text, "The 3 signatures from 3 exported successfully!");
+  ASSERT_EQ(json["messages"].items().size(), 1u);
+  EXPECT_EQ(json["messages"].items()[0]["id"].number(), 2036);
+  EXPECT_EQ(json["messages"].items()[0]["text"].text(), "The 3 signatures from 3 exported successfully!");
   EXPECT_EQ(run.err, "[2036] The 3 signatures from 3 exported successfully!\n");
 }
 
@@ -191,11 +191,11 @@ TEST(Cli, SettingsProblemsAreToldUnderTheCaptionAndCountAsWarnings) {
                    config.path().string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("[Valdrone Keldra Vista] FormatKeys/PointKey", 0), 0u) << run.err;
-  JsonValue json = ParseJson(run.out);
-  ASSERT_EQ(json["messages"].items.size(), 1u);
-  EXPECT_EQ(json["messages"].items[0]["id"].number, 0);
-  EXPECT_EQ(json["messages"].items[0]["caption"].text, "Valdrone Keldra Vista");
-  EXPECT_EQ(json["signatures"].items.size(), 3u);  // the built-in key still holds
+  Json json = ReadOutput(run.out);
+  ASSERT_EQ(json["messages"].items().size(), 1u);
+  EXPECT_EQ(json["messages"].items()[0]["id"].number(), 0);
+  EXPECT_EQ(json["messages"].items()[0]["caption"].text(), "Valdrone Keldra Vista");
+  EXPECT_EQ(json["signatures"].items().size(), 3u);  // the built-in key still holds
 }
 
 TEST(Cli, CheckReportsEachFieldAndTheDocument) {
@@ -216,17 +216,17 @@ TEST(Cli, CheckReportsEachFieldAndTheDocument) {
     SCOPED_TRACE(c.document);
     CliRun run = Cli("check " + KitQuote(c.document) + " --json");
     EXPECT_EQ(run.status, c.status) << run.err;
-    JsonValue json = ParseJson(run.out);
-    const auto& fields = json["fields"].items;
+    Json json = ReadOutput(run.out);
+    const auto& fields = json["fields"].items();
     ASSERT_EQ(fields.size(), c.fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      EXPECT_EQ(fields[i]["field"].text, c.fields[i]);
-      EXPECT_EQ(fields[i]["verified"].boolean, c.status == 0);
+      EXPECT_EQ(fields[i]["field"].text(), c.fields[i]);
+      EXPECT_EQ(fields[i]["verified"].boolean(), c.status == 0);
     }
-    EXPECT_FALSE(json["messages"].items.empty());
+    EXPECT_FALSE(json["messages"].items().empty());
     if (c.fields.empty()) {
-      EXPECT_EQ(json["messages"].items[0]["id"].number, 2049);
-      EXPECT_EQ(json["messages"].items[0]["text"].text, LoadString(2049, Language::English));
+      EXPECT_EQ(json["messages"].items()[0]["id"].number(), 2049);
+      EXPECT_EQ(json["messages"].items()[0]["text"].text(), LoadString(2049, Language::English));
     }
   }
 }
@@ -256,12 +256,12 @@ TEST(Cli, DocumentTextIsEscapedInJsonAndOnTheTerminal) {
   CliRun json = Cli(args + " --json");
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_NE(json.out.find("\\u001b"), std::string::npos);
-  JsonValue value = ParseJson(json.out);
-  ASSERT_EQ(value["signatures"].items.size(), 1u);
-  const JsonValue& s = value["signatures"].items[0];
-  EXPECT_EQ(s["field"].text, "Say \"hi\"\\now");
+  Json value = ReadOutput(json.out);
+  ASSERT_EQ(value["signatures"].items().size(), 1u);
+  const Json& s = value["signatures"].items()[0];
+  EXPECT_EQ(s["field"].text(), "Say \"hi\"\\now");
   // U+FFFD in place of the stray byte.
-  EXPECT_EQ(s["user"].text, "An\x1b" "a \xef\xbf\xbd" "Berg");
+  EXPECT_EQ(s["user"].text(), "An\x1b" "a \xef\xbf\xbd" "Berg");
 
   CliRun text = Cli(args);
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos);

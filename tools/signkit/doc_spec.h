@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/json_reader.h"
 #include "integrity.h"
-#include "json.h"
 #include "record.h"
 
 namespace kv::signkit {
