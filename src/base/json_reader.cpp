@@ -91,8 +91,7 @@ class JsonReader {
   bool AtEnd() const { return pos_ >= s_.size(); }
   bool Digit() const { return !AtEnd() && s_[pos_] >= '0' && s_[pos_] <= '9'; }
   void Blank() {
-    while (!AtEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
-      ++pos_;
+    while (!AtEnd() && std::string_view(" \t\n\r").find(s_[pos_]) != std::string_view::npos) ++pos_;
   }
   bool Literal(std::string_view word) {
     if (s_.substr(pos_, word.size()) != word) return false;
@@ -220,38 +219,35 @@ class JsonReader {
     return Fail("unterminated string");
   }
 
-  // After an item: true with `closed` set at the closing bracket, true at a
-  // comma, false otherwise.
-  bool Separator(char close, bool& closed, const char* what) {
-    Blank();
-    if (AtEnd()) return Fail(close == ']' ? "unterminated array" : "unterminated object");
-    char c = s_[pos_];
-    if (c != ',' && c != close) return Fail(what);
+  // The brackets and commas of an array or object; `item` reads one element.
+  template <typename ReadItem>
+  bool Items(Json& out, Json::Kind kind, char close, ReadItem item) {
+    const bool array = kind == Json::Kind::Array;
+    out.kind_ = kind;
     ++pos_;
-    closed = c == close;
-    return true;
+    Blank();
+    if (Literal(std::string_view(&close, 1))) return true;
+    for (;;) {
+      if (!item()) return false;
+      Blank();
+      if (AtEnd()) return Fail(array ? "unterminated array" : "unterminated object");
+      if (s_[pos_] != ',' && s_[pos_] != close)
+        return Fail(array ? "expected , or ]" : "expected , or }");
+      if (s_[pos_++] == close) return true;
+    }
   }
 
   bool Array(Json& out, int depth) {
-    out.kind_ = Json::Kind::Array;
-    ++pos_;
-    Blank();
-    if (Literal("]")) return true;
-    for (bool closed = false; !closed;) {
+    return Items(out, Json::Kind::Array, ']', [&] {
       Json item;
       if (!Value(item, depth)) return false;
       out.items_.push_back(std::move(item));
-      if (!Separator(']', closed, "expected , or ]")) return false;
-    }
-    return true;
+      return true;
+    });
   }
 
   bool Object(Json& out, int depth) {
-    out.kind_ = Json::Kind::Object;
-    ++pos_;
-    Blank();
-    if (Literal("}")) return true;
-    for (bool closed = false; !closed;) {
+    return Items(out, Json::Kind::Object, '}', [&] {
       Blank();
       if (AtEnd() || s_[pos_] != '"') return Fail("expected a member name");
       std::string name;
@@ -262,9 +258,8 @@ class JsonReader {
       if (!Value(value, depth)) return false;
       out.names_.push_back(std::move(name));
       out.values_.push_back(std::move(value));
-      if (!Separator('}', closed, "expected , or }")) return false;
-    }
-    return true;
+      return true;
+    });
   }
 
   std::string_view s_;

@@ -11,9 +11,10 @@ std::string Nested(int depth) { return std::string(depth, '[') + std::string(dep
 
 TEST(JsonReader, ReadsValidText) {
   std::string error;
+  // Escapes, then the same two characters raw.
+  const std::string text = R"("\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00 )" "\xc3\xa9\xf0\x9f\x98\x80\"";
   auto doc = ParseJson(" {\"a\": [0, -0.5, 2E+3, 1e-2, true, false, null, \"x\"], \"a\": 7,\n"
-                       "  \"s\": \"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00 \xc3\xa9\xf0\x9f\x98\x80\",\n"
-                       "  \"o\": {}, \"e\": []}\r\n",
+                       "  \"s\": " + text + ",\n  \"o\": {}, \"e\": []}\r\n",
                        &error);
   ASSERT_TRUE(doc) << error;
   ASSERT_TRUE(doc->IsObject());
