@@ -6,7 +6,7 @@
 #include "container.h"
 #include "crypto/blowfish.h"
 #include "crypto/format_keys.h"
-#include "doc_spec.h"
+#include "description.h"
 #include "files.h"
 #include "keys.h"
 #include "options.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "commands.h"
-#include "doc_spec.h"
+#include "description.h"
 #include "files.h"
 #include "keys.h"
 #include "options.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/bytes.h"
-#include "doc_spec.h"
+#include "description.h"
 #include "keys.h"
 
 namespace kv::signkit {

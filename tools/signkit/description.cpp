@@ -1,4 +1,4 @@
-#include "doc_spec.h"
+#include "description.h"
 
 #include <cmath>
 
