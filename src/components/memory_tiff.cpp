@@ -1,4 +1,5 @@
 #include "components/memory_tiff.h"
+#include "components/tiff_field_type.h"
 
 #include <cstring>
 
@@ -48,7 +49,7 @@ bool MemoryTiff::SelectPage(std::int64_t page) {
 std::optional<Bytes> MemoryTiff::ByteTag(std::uint32_t tag) const {
   const TIFFField* field = TIFFFindField(tiff_, tag, TIFF_ANY);
   if (field == nullptr) return std::nullopt;
-  TIFFDataType type = TIFFFieldDataType(field);
+  const int type = TiffFieldTypeCode(field);
   // Only this form hands back a byte count and a byte array.
   if ((type != TIFF_UNDEFINED && type != TIFF_BYTE) || !TIFFFieldPassCount(field) ||
       TIFFFieldReadCount(field) != TIFF_VARIABLE2)

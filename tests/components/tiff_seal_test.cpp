@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "components/component_status.h"
 #include "components/libtiff_tiff_seal.h"
@@ -204,4 +206,25 @@ TEST(TiffSignatureTable, HostileLengthsAreRefused) {
 }
 
 }  // namespace
+// Found by fuzzing: a signature table tag stated with a type code outside
+// libtiff's list (1031) was read into the type enum.
+TEST(LibtiffTiffSeal, TagWithAnUnknownTypeCodeIsNoTable) {
+  std::ifstream in(std::string(KV_TEST_DATA) + "/fuzz/tiff-unknown-tag-type.tif", std::ios::binary);
+  ASSERT_TRUE(in);
+  GlobalBlock tiff{Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+  LibtiffTiffSeal seal;
+  std::int32_t check = -1;
+  EXPECT_GE(seal.CheckTiff(tiff, check), 0);
+  ASSERT_GE(seal.SelectPage(1), 0);
+  std::int32_t count = -1;
+  if (seal.GetSignatureCount(tiff, count) >= 0) {
+    for (std::int32_t i = 0; i < count && i < 10; ++i) {
+      Bytes data;
+      std::string identity, timeText;
+      std::optional<std::int32_t> status;
+      seal.GetSignatureData(tiff, data, identity, timeText, status, i);
+    }
+  }
+}
+
 }  // namespace kv
