@@ -7,7 +7,7 @@
 #include "app/message_format.h"
 #include "app/string_table.h"
 #include "crypto/byte_ranges.h"
-#include "crypto/integrity_hex.h"
+#include "base/hex.h"
 #include "crypto/integrity_openssl.h"
 #include "crypto/integrity_verify.h"
 
@@ -82,7 +82,7 @@ Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& do
   for (std::size_t i = 0; i < mds.size(); ++i) {
     if (!Attempt(mds[i], (*digests)[i], certificate, signature, messages)) continue;
     status = ranges->End() == content.FileSize() ? kSignatureIntact : kSignatureIntactAppended;
-    record.DocumentHash = DigestHex((*digests)[i], true);
+    record.DocumentHash = ToHex((*digests)[i], true);
     return kOk;
   }
   return kFail;

@@ -11,7 +11,7 @@
 
 #include "crypto/byte_ranges.h"
 #include "crypto/format_keys.h"
-#include "crypto/integrity_hex.h"
+#include "base/hex.h"
 #include "crypto/integrity_openssl.h"
 #include "crypto/integrity_verify.h"
 #include "pdfscan/hex_to_bytes.h"
@@ -56,7 +56,7 @@ Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& document
   const EVP_MD* md = EVP_sha1();
   auto digests = DigestSignedContent(content, std::span(&md, 1));
   if (!digests) return kFail;
-  record.DocumentHash = DigestHex(digests->front(), true);
+  record.DocumentHash = ToHex(digests->front(), true);
 
   std::optional<Bytes> enciphered = ReadEncipheredDigest(HexToBytes(AsBytes(record.Contents)));
   if (!enciphered) return kFail;
@@ -73,7 +73,7 @@ Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& document
     std::fputs("CrytoPP Lib throwed an exception.\n", stdout);
     return kFail;
   }
-  if (DigestHex(digest, true) != Upper(record.DocumentHash)) return kFail;
+  if (ToHex(digest, true) != Upper(record.DocumentHash)) return kFail;
   verified = true;
   return kOk;
 }

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "crypto/integrity_hex.h"
+#include "base/hex.h"
 #include "crypto/integrity_openssl.h"
 #include "crypto/integrity_verify.h"
 
@@ -132,7 +132,7 @@ Status VerifyPkcs7Sha1(SignatureFieldRecord& record, const std::string& document
   const Bytes& digest = digests->front();
   if (digest == *signedDigest)
     status = ranges->End() == content.FileSize() ? kSignatureIntact : kSignatureIntactAppended;
-  record.DocumentHash = DigestHex(digest, true);
+  record.DocumentHash = ToHex(digest, true);
   return kOk;
 }
 

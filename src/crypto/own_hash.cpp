@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "crypto/format_keys.h"
-#include "crypto/integrity_hex.h"
+#include "base/hex.h"
 
 namespace kv {
 namespace {
@@ -44,7 +44,7 @@ Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound)
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestLength = 0;
   if (EVP_Digest(document, size, digest, &digestLength, EVP_sha512(), nullptr) != 1) return kFail;
-  return DigestHex(ByteSpan(digest, digestLength), false) == storedHash ? kOk : kOwnHashDiffers;
+  return ToHex(ByteSpan(digest, digestLength), false) == storedHash ? kOk : kOwnHashDiffers;
 }
 
 }  // namespace kv

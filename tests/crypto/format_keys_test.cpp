@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/hex.h"
 #include "base/ini_file.h"
 #include "crypto/blowfish.h"
 #include "crypto/format_keys.h"
@@ -7,15 +8,7 @@
 namespace kv {
 namespace {
 
-std::string Hex(ByteSpan bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (auto b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
+std::string Hex(ByteSpan bytes) { return ToHex(bytes, false); }
 
 TEST(Blowfish, StandardKeyKnownAnswerBothWays) {
   SecretBytes key = GetFormatKey(FormatKey::Standard);

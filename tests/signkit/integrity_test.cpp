@@ -38,7 +38,7 @@ std::vector<Signed> SignedParts(ByteSpan pdf) {
   return out;
 }
 
-std::string DigestHex(const TempDir& dir, const char* alg, ByteSpan data) {
+std::string ToHex(const TempDir& dir, const char* alg, ByteSpan data) {
   WriteAll(dir / "digest.bin", data);
   RunResult r = Shell(std::string("openssl dgst -") + alg + " -r " + Quote(dir / "digest.bin"));
   return r.output.substr(0, r.output.find(' '));
@@ -86,7 +86,7 @@ TEST(Pkcs7, DetachedAndDigestContentFormsAreValidInPdfsig) {
     RunResult v = Shell("openssl cms -verify -noverify -binary -inform DER -in " + Quote(dir / "cms.der") +
                         " -out " + Quote(dir / "content.bin"));
     ASSERT_EQ(v.status, 0) << v.output;
-    EXPECT_EQ(HexOf(ReadAll(dir / "content.bin")), DigestHex(dir, algs[i - 1], parts[static_cast<std::size_t>(i)].ranges));
+    EXPECT_EQ(HexOf(ReadAll(dir / "content.bin")), ToHex(dir, algs[i - 1], parts[static_cast<std::size_t>(i)].ranges));
   }
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) EXPECT_LT(parts[i].end, parts[i + 1].end);
   EXPECT_EQ(parts.back().end, pdf.size());
@@ -142,7 +142,7 @@ TEST(OwnFormat, ContentsIsTheEncipheredSha1InBer) {
   RunResult dec = Shell(std::string("openssl enc -d -aes-256-ctr -K ") + kOwnKey + " -iv " + kOwnCounter + " -in " +
                         Quote(dir / "enc.bin") + " -out " + Quote(dir / "dec.bin"));
   ASSERT_EQ(dec.status, 0) << dec.output;
-  EXPECT_EQ(HexOf(ReadAll(dir / "dec.bin")), DigestHex(dir, "sha1", parts[0].ranges));
+  EXPECT_EQ(HexOf(ReadAll(dir / "dec.bin")), ToHex(dir, "sha1", parts[0].ranges));
 }
 
 TEST(OwnHash, Sha512OfTheFileWithTheFillerAndItBreaksOnChange) {
@@ -164,7 +164,7 @@ TEST(OwnHash, Sha512OfTheFileWithTheFillerAndItBreaksOnChange) {
     Bytes pdf = MakePdf(dir, json);
     std::string hash = stored(pdf, &zeroed);
     ASSERT_EQ(hash.size(), 128u);
-    EXPECT_EQ(hash, DigestHex(dir, "sha512", zeroed));
+    EXPECT_EQ(hash, ToHex(dir, "sha512", zeroed));
     EXPECT_EQ(Shell("qpdf --check " + Quote(dir / "out.pdf")).status, 0);
   }
   EXPECT_EQ(CountOf(Shell("pdfsig -nocert " + Quote(dir / "out.pdf")).output, "Signature is Valid."), 2);
@@ -172,7 +172,7 @@ TEST(OwnHash, Sha512OfTheFileWithTheFillerAndItBreaksOnChange) {
   Bytes tampered = MakePdf(dir, R"({"valdroneCrypt": true, "tamper": true, "fields": [{"integrity": "detached"}]})");
   std::string hash = stored(tampered, &zeroed);
   ASSERT_EQ(hash.size(), 128u);
-  EXPECT_NE(hash, DigestHex(dir, "sha512", zeroed));
+  EXPECT_NE(hash, ToHex(dir, "sha512", zeroed));
   RunResult sig = Shell("pdfsig -nocert " + Quote(dir / "out.pdf"));
   EXPECT_EQ(CountOf(sig.output, "Signature is Valid."), 0) << sig.output;
   EXPECT_EQ(Shell("qpdf --check " + Quote(dir / "out.pdf")).status, 0);

@@ -104,7 +104,7 @@ struct Builder {
     } else {
       pdf.Write("/Filter /" + IntegrityFilter(f.integrity) + "\n/SubFilter /" + IntegritySubFilter(f.integrity) + "\n");
       if (f.integrity.kind == IntegrityKind::CertRaw) {
-        std::string cert = HexUpper(CertificateDer(pair));
+        std::string cert = ToHex(CertificateDer(pair), true);
         pdf.Write("/Certsize (" + std::to_string(cert.size() + 2) + ")\n/Cert <" + cert + ">\n");
       }
       // Sign once ahead to learn the exact length of the value.

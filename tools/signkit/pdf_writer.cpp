@@ -74,21 +74,7 @@ std::string PdfLiteral(std::string_view text) {
   return out + ")";
 }
 
-namespace {
-std::string Hex(ByteSpan bytes, const char* digits) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-}  // namespace
-
-std::string HexUpper(ByteSpan bytes) { return Hex(bytes, "0123456789ABCDEF"); }
-std::string HexLower(ByteSpan bytes) { return Hex(bytes, "0123456789abcdef"); }
-std::string PdfHex(ByteSpan bytes) { return "<" + HexUpper(bytes) + ">"; }
+std::string PdfHex(ByteSpan bytes) { return "<" + ToHex(bytes, true) + ">"; }
 
 std::string PdfNumber(double v) {
   if (std::fabs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::llround(v)));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/hex.h"
 
 namespace kv::signkit {
 
@@ -50,8 +51,6 @@ class PdfFile {
 std::string PdfLiteral(std::string_view text);
 // A PDF hex string, upper-case digits.
 std::string PdfHex(ByteSpan bytes);
-std::string HexUpper(ByteSpan bytes);
-std::string HexLower(ByteSpan bytes);
 // A number as PDF writes it (integers without a fraction).
 std::string PdfNumber(double v);
 

@@ -1,13 +1,13 @@
 #pragma once
-// Digests as the integrity check writes them: two hex digits per byte,
-// upper case for a field's DocumentHash, lower case for the own hash.
+// Bytes as hex text, two digits per byte (the integrity check writes a
+// field's DocumentHash in upper case and the own hash in lower case).
 #include <string>
 
 #include "base/bytes.h"
 
 namespace kv {
 
-inline std::string DigestHex(ByteSpan bytes, bool upperCase) {
+inline std::string ToHex(ByteSpan bytes, bool upperCase) {
   const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string out;
   out.reserve(bytes.size() * 2);
