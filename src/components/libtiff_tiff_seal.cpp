@@ -5,14 +5,12 @@
 
 #include "components/component_status.h"
 #include "components/memory_tiff.h"
+#include "crypto/openssl_handles.h"
 
 namespace kv {
 namespace {
 
-struct DigestContextDeleter {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextDeleter>;
+using DigestContext = EvpMdCtxPtr;
 
 struct TiffScan {
   Bytes digest;                     // what the content hashes to

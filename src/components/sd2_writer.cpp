@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::size_t kHashLength = 32;  // SHA-256
 
-struct BioDeleter {
-  void operator()(BIO* b) const { BIO_free(b); }
-};
 
 X509Ptr ReadCertificate(ByteSpan bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -29,7 +26,7 @@ X509Ptr ReadCertificate(ByteSpan bytes) {
   }
   X509Ptr cert;
   if (AsText(bytes).starts_with("-----BEGIN")) {
-    std::unique_ptr<BIO, BioDeleter> bio(
+    BioPtr bio(
         BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     if (bio) cert.reset(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
   } else {

@@ -27,15 +27,6 @@ struct SafebagStackDeleter {
 using Pkcs7Stack = std::unique_ptr<STACK_OF(PKCS7), Pkcs7StackDeleter>;
 using SafebagStack = std::unique_ptr<STACK_OF(PKCS12_SAFEBAG), SafebagStackDeleter>;
 
-struct PbeParamDeleter {
-  void operator()(PBEPARAM* p) const { PBEPARAM_free(p); }
-};
-struct Pbe2ParamDeleter {
-  void operator()(PBE2PARAM* p) const { PBE2PARAM_free(p); }
-};
-struct Pbkdf2ParamDeleter {
-  void operator()(PBKDF2PARAM* p) const { PBKDF2PARAM_free(p); }
-};
 
 Pkcs12Ptr DecodePkcs12(ByteSpan bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<long>::max())) {
@@ -58,19 +49,19 @@ std::optional<std::int64_t> IterationsOf(const X509_ALGOR* algorithm) {
   if (algorithm == nullptr || algorithm->parameter == nullptr) return std::nullopt;
   const int nid = OBJ_obj2nid(algorithm->algorithm);
   if (nid == NID_pbes2) {
-    std::unique_ptr<PBE2PARAM, Pbe2ParamDeleter> pbe2(static_cast<PBE2PARAM*>(
+    std::unique_ptr<PBE2PARAM, OpensslDeleter<PBE2PARAM, PBE2PARAM_free>> pbe2(static_cast<PBE2PARAM*>(
         ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm->parameter)));
     if (!pbe2 || pbe2->keyfunc == nullptr || pbe2->keyfunc->parameter == nullptr ||
         OBJ_obj2nid(pbe2->keyfunc->algorithm) != NID_id_pbkdf2) {
       return std::nullopt;
     }
-    std::unique_ptr<PBKDF2PARAM, Pbkdf2ParamDeleter> kdf(static_cast<PBKDF2PARAM*>(
+    std::unique_ptr<PBKDF2PARAM, OpensslDeleter<PBKDF2PARAM, PBKDF2PARAM_free>> kdf(static_cast<PBKDF2PARAM*>(
         ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbe2->keyfunc->parameter)));
     if (!kdf) return std::nullopt;
     return IntegerValue(kdf->iter);
   }
   // The PKCS #12 and PKCS #5 v1 schemes share one parameter layout.
-  std::unique_ptr<PBEPARAM, PbeParamDeleter> pbe(static_cast<PBEPARAM*>(
+  std::unique_ptr<PBEPARAM, OpensslDeleter<PBEPARAM, PBEPARAM_free>> pbe(static_cast<PBEPARAM*>(
       ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm->parameter)));
   if (!pbe) return std::nullopt;
   return IntegerValue(pbe->iter);

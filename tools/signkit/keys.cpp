@@ -1,4 +1,5 @@
 #include "keys.h"
+#include "crypto/openssl_handles.h"
 
 #include <cstdio>
 #include <fstream>
@@ -14,20 +15,6 @@
 namespace kv::signkit {
 namespace {
 
-struct BioFree {
-  void operator()(BIO* p) const { BIO_free(p); }
-};
-struct CtxFree {
-  void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
-};
-struct P12Free {
-  void operator()(PKCS12* p) const { PKCS12_free(p); }
-};
-using BioPtr = std::unique_ptr<BIO, BioFree>;
-using CtxPtr = std::unique_ptr<EVP_PKEY_CTX, CtxFree>;
 
 // Fixed validity so that a certificate repeats for the same key.
 constexpr const char* kNotBefore = "20130101000000Z";
@@ -89,7 +76,7 @@ std::string BioText(BIO* bio) {
 
 KeyPair GenerateKeyPair(int bits, const std::string& commonName) {
   KeyPair pair;
-  CtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+  EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   EVP_PKEY* raw = nullptr;
   if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), bits) <= 0 ||
       EVP_PKEY_keygen(ctx.get(), &raw) <= 0)
@@ -130,7 +117,7 @@ bool WriteKeyFiles(const KeyPair& pair, const std::string& dir, const std::strin
     if (error) *error = "cannot encode the key pair";
     return false;
   }
-  std::unique_ptr<PKCS12, P12Free> p12(PKCS12_create_ex(password.c_str(), name.c_str(), pair.key.get(),
+  Pkcs12Ptr p12(PKCS12_create_ex(password.c_str(), name.c_str(), pair.key.get(),
                                                         pair.cert.get(), nullptr, 0, 0, 0, 0, 0, nullptr, nullptr));
   unsigned char* der = nullptr;
   int len = p12 ? i2d_PKCS12(p12.get(), &der) : -1;
@@ -164,7 +151,7 @@ Bytes CertificateDer(const KeyPair& pair) {
 Bytes RsaEncryptBlocks(const KeyPair& pair, ByteSpan plain) {
   std::size_t k = ModulusBytes(pair);
   std::size_t chunk = k - 11;
-  CtxPtr ctx(EVP_PKEY_CTX_new(pair.key.get(), nullptr));
+  EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new(pair.key.get(), nullptr));
   if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
       EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0)
     return {};
@@ -180,7 +167,7 @@ Bytes RsaEncryptBlocks(const KeyPair& pair, ByteSpan plain) {
 }
 
 Bytes RsaSign(const KeyPair& pair, const char* md, ByteSpan data) {
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  EvpMdCtxPtr ctx(EVP_MD_CTX_new());
   EVP_PKEY_CTX* pctx = nullptr;
   if (!ctx || EVP_DigestSignInit_ex(ctx.get(), &pctx, md, nullptr, nullptr, pair.key.get(), nullptr) <= 0 ||
       EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) <= 0)
