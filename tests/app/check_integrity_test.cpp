@@ -266,11 +266,7 @@ TEST_F(CheckIntegrityTest, TiffAnswersMapToTheirMessages) {
 TEST_F(CheckIntegrityTest, VerdictOnPdfsigDocumentsAgreesWithPdfsig) {
   test::PdfsigDocuments docs;
   ASSERT_TRUE(docs.ok) << docs.log;
-  struct Case {
-    std::string path;
-    bool valid;
-  } cases[] = {{docs.intact, true}, {docs.changed, false}, {docs.appended, true}};
-  for (const auto& c : cases) {
+  for (const auto& c : docs.Cases()) {
     SCOPED_TRACE(c.path);
     QpdfDocumentEngine engine;
     ASSERT_EQ(engine.LoadFromFile(c.path), 1);

@@ -33,11 +33,7 @@ std::string DictionaryOf(const std::string& path) {
 TEST(PdfsigCrossCheck, OurVerdictAgreesWithPdfsig) {
   test::PdfsigDocuments docs;
   ASSERT_TRUE(docs.ok) << docs.log;
-  struct Case {
-    std::string path;
-    bool valid;
-  } cases[] = {{docs.intact, true}, {docs.changed, false}, {docs.appended, true}};
-  for (const auto& c : cases) {
+  for (const auto& c : docs.Cases()) {
     SCOPED_TRACE(c.path);
     std::string dictionary = DictionaryOf(c.path);
     ASSERT_FALSE(dictionary.empty());

@@ -4,6 +4,7 @@
 // made), and pdfsig adds an adbe.pkcs7.detached signature to a one-page PDF.
 // Copies with one signed byte changed and with bytes appended go alongside.
 #include <string>
+#include <vector>
 
 #include "support/signing_material.h"
 #include "support/test_files.h"
@@ -15,6 +16,14 @@ struct PdfsigDocuments {
   std::string intact, changed, appended;
   bool ok = false;
   std::string log;  // what the tools said when something failed
+
+  // Each document with the verdict pdfsig gives it: appended bytes leave the
+  // signature valid.
+  struct Case {
+    std::string path;
+    bool valid;
+  };
+  std::vector<Case> Cases() const { return {{intact, true}, {changed, false}, {appended, true}}; }
 
   // pdfsig signs with SHA-256 only.
   PdfsigDocuments() {
