@@ -5,19 +5,26 @@
 namespace kv {
 namespace {
 
-void AppendText(const pugi::xml_node& node, std::string& out) {
-  for (const pugi::xml_node& child : node.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      out += child.value();
-    else if (child.type() == pugi::node_element)
-      AppendText(child, out);
+// All text below `element`, in document order. A loop over the tree rather
+// than recursion: the document may nest elements as deep as it likes.
+std::string TextBelow(const pugi::xml_node& element) {
+  std::string out;
+  pugi::xml_node node = element.first_child();
+  while (node && node != element) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
+    if (node.type() == pugi::node_element && node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != element && !node.next_sibling()) node = node.parent();
+    if (node != element) node = node.next_sibling();
   }
+  return out;
 }
 
 // The element's text: all text below it, without surrounding white space.
 std::string ElementText(const pugi::xml_node& element) {
-  std::string text;
-  AppendText(element, text);
+  std::string text = TextBelow(element);
   const char* blanks = " \t\r\n";
   std::size_t first = text.find_first_not_of(blanks);
   if (first == std::string::npos) return {};

@@ -1,7 +1,6 @@
 #include "components/pdf_document.h"
 
 #include <qpdf/Pipeline.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "components/document_engine.h"
+#include "components/pdf_page_tree.h"
 #include "components/pdf_source_text.h"
 
 namespace kv {
@@ -236,20 +236,19 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
     doc->xref_ = pdf.getXRefTable();
 
     std::map<QPDFObjGen, std::int32_t> widget_pages;
-    std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    std::vector<PageLeaf> pages = CollectPages(pdf);
     for (std::size_t i = 0; i < pages.size(); ++i) {
-      QPDFPageObjectHelper page(pages[i]);
       PdfPageInfo info;
-      if (auto box = BoxOf(page.getCropBox())) {
+      if (auto box = BoxOf(pages[i].cropBox)) {
         info.box = *box;
-      } else if (auto media = BoxOf(page.getMediaBox())) {
+      } else if (auto media = BoxOf(pages[i].mediaBox)) {
         info.box = *media;
       } else {
         info.box = {0, 0, 612, 792};  // US Letter, the usual default of readers
       }
-      info.rotation = NormalRotation(page.getAttribute("/Rotate", false));
+      info.rotation = NormalRotation(pages[i].rotate);
       doc->pages_.push_back(info);
-      QPDFObjectHandle annots = pages[i].getKey("/Annots");
+      QPDFObjectHandle annots = pages[i].page.getKey("/Annots");
       if (!annots.isArray()) continue;
       int n = annots.getArrayNItems();
       for (int k = 0; k < n; ++k) {

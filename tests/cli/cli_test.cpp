@@ -10,6 +10,7 @@
 #include "app/string_table.h"
 #include "base/json_reader.h"
 #include "biometric/point_decoder.h"
+#include "support/cli_runner.h"
 #include "support/kit_documents.h"
 
 namespace kv {
@@ -17,35 +18,9 @@ namespace {
 
 using test::KitQuote;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the tool with its settings in `config` (a private folder when none
-// is given, so the user's own settings never count), under a German locale
-// that it must not follow: it always speaks English.
-CliRun Cli(const std::string& args, const std::string& config = "") {
-  test::TempDir dir;
-  CliRun run;
-  // stdin from /dev/null: no terminal, so no password prompt.
-  run.status = test::Run("LC_ALL=de_DE.UTF-8 XDG_CONFIG_HOME=" +
-                             KitQuote(config.empty() ? dir.path().string() : config) + " " +
-                             KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
-                             " </dev/null 2>" + KitQuote(dir / "err"),
-                         &run.out);
-  run.err = std::string(AsText(test::ReadFile(dir / "err")));
-  return run;
-}
-
-// The tool's output, which must be strictly valid JSON.
-Json ReadOutput(const std::string& text) {
-  std::string error;
-  auto value = ParseJson(text, &error);
-  EXPECT_TRUE(value.has_value()) << "not valid JSON (" << error << "):\n" << text;
-  return value.value_or(Json{});
-}
+using test::Cli;
+using test::CliRun;
+using test::ReadOutput;
 
 // The demo set of the kit, written once for this test program.
 class Demo {
