@@ -1,6 +1,7 @@
 #include "app/open_document.h"
 
 #include "app/document_files.h"
+#include "components/tiff_pages.h"
 
 namespace kv {
 namespace {
@@ -14,6 +15,7 @@ constexpr int kNotADocument = 2022;
 constexpr int kPdfEngineFailed = 2023;
 constexpr int kDisplayFailed = 2024;
 constexpr int kExtractedPdfNotSaved = 2053;
+constexpr int kTooManyTiffPages = 2101;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -25,6 +27,11 @@ std::string FolderOf(const std::string& path) {
 bool LoadTiff(Session& session, const std::string& path) {
   if (!ReadFileToGlobal(path, session.tiffImage)) {
     session.Tell(kTiffUnreadable, BoxIcon::Stop);
+    return false;
+  }
+  if (CountTiffPages(session.tiffImage.bytes()).value_or(0) > kMaxTiffPages) {
+    session.tiffImage.Free();
+    session.Tell(kTooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
     return false;
   }
   std::int32_t check = -1;

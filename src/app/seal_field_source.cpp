@@ -1,5 +1,7 @@
 #include "app/seal_field_source.h"
 
+#include <algorithm>
+
 #include "biometric/biometric_record.h"
 #include "crypto/decrypt_rsa.h"
 #include "crypto/format_keys.h"
@@ -8,6 +10,8 @@
 namespace kv {
 namespace {
 
+constexpr int kTooManyFields = 2100;
+
 bool HasEncryptedRecord(ByteSpan record) {
   auto header = ParseRecordHeader(record);
   return header && (header->flags & FLAG_ENCRYPTED) != 0;
@@ -15,10 +19,14 @@ bool HasEncryptedRecord(ByteSpan record) {
 
 }  // namespace
 
-int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path) {
+int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Messenger& messenger) {
   if (seal == nullptr) return -3;
   std::int32_t fields = 0;
   if (!Succeeded(seal->GetFieldCount(path, fields))) return -1;
+  if (fields > kMaxSealFields) {
+    messenger.Tell(kTooManyFields, BoxIcon::Exclamation, {fields, kMaxSealFields});
+    fields = kMaxSealFields;
+  }
   int count = 0;
   for (std::int32_t index = 0; index < fields; ++index) {
     Bytes record;
@@ -52,10 +60,13 @@ SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& pat
                                           const std::string& keyPath, const std::string& password,
                                           SealFieldCursor& cursor) {
   SealFieldSignature result;
-  if (cursor.fields < 0 && !Succeeded(seal.GetFieldCount(path, cursor.fields))) {
-    cursor.fields = -1;
-    result.queryFailed = true;
-    return result;
+  if (cursor.fields < 0) {
+    if (!Succeeded(seal.GetFieldCount(path, cursor.fields))) {
+      cursor.fields = -1;
+      result.queryFailed = true;
+      return result;
+    }
+    cursor.fields = std::min(cursor.fields, kMaxSealFields);
   }
   if (ordinal <= cursor.seen) cursor = SealFieldCursor{cursor.fields, 0, 0};
   Bytes stored;

@@ -4,15 +4,23 @@
 // the operator's key. Shared by the show and the export commands.
 #include <string>
 
+#include "app/messenger.h"
 #include "base/bytes.h"
 #include "components/field_mark.h"
 #include "components/pdf_seal.h"
 
 namespace kv {
 
-// The number of seal fields whose record has FLAG_ENCRYPTED; negative when the
+// Every component call names the document and each field costs a search, so
+// the work grows with the square of the field count. Real documents carry a
+// few signatures; a form signed on every page of a long contract stays far
+// below this. Fields beyond it are not read.
+inline constexpr int kMaxSealFields = 200;
+
+// The number of seal fields whose record has FLAG_ENCRYPTED among the first
+// kMaxSealFields (message 2100 when the document has more); negative when the
 // component is missing (-3) or one of its calls fails (-1, -2).
-int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path);
+int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Messenger& messenger);
 
 struct SealFieldSignature {
   bool queryFailed = false;  // a component call failed while looking

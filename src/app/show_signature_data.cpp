@@ -21,7 +21,8 @@ bool EndsWithPem(std::string_view path) {
 }
 
 void ShowPdf(Session& session) {
-  int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath);
+  int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
+                                              session.messenger());
   if (sealFields > 0) {
     ShowSealFields(session, sealFields);
     return;

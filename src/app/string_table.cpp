@@ -123,6 +123,17 @@ constexpr Entry kStrings[] = {
     {2055, "KEY and PEM format is not supported for this document. Please use PKCS#12 (.pfx, .p12)!",
      "Das KEY- und das PEM-Format werden für dieses Dokument nicht unterstützt. Bitte "
      "verwenden Sie PKCS#12 (.pfx, .p12)!"},
+    // Our own texts, beyond the signing product's table: limits that a
+    // document reached, documents that need a password, and what a
+    // signature leaves out of the document.
+    {2100, "This document has %d signature fields; only the first %d are read.",
+     "Dieses Dokument hat %d Signaturfelder; nur die ersten %d werden gelesen."},
+    {2101, "The TIFF file has more than %d pages and is not read.",
+     "Die TIFF-Datei hat mehr als %d Seiten und wird nicht gelesen."},
+    {2102, "The signature does not cover the whole document: %s of its %s bytes are signed.",
+     "Die Signatur deckt nicht das ganze Dokument ab: %s von seinen %s Bytes sind signiert."},
+    {2103, "The PDF document is protected by a password and cannot be read without it.",
+     "Das PDF-Dokument ist durch ein Passwort geschützt und kann ohne dieses nicht gelesen werden."},
 };
 
 const Entry* Find(int id) {

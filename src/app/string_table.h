@@ -1,6 +1,6 @@
 #pragma once
-// The program's user-visible texts, by string id (2000 to 2055), in English
-// and German. Ids without a text give the empty text.
+// The program's user-visible texts, by string id (2000 to 2055, and our own
+// from 2100), in English and German. Ids without a text give the empty text.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -10,14 +10,13 @@
 #include <stdexcept>
 
 #include "components/document_engine.h"
+#include "components/pdf_object_streams.h"
 #include "components/pdf_page_tree.h"
 #include "components/pdf_source_text.h"
 
 namespace kv {
 namespace {
 
-// Object streams hold a few objects; anything near this is a decompression bomb.
-constexpr std::size_t kObjectStreamLimit = 64u << 20;
 // Bounds on the field tree, against loops and absurd nesting.
 constexpr int kMaxFieldDepth = 64;
 constexpr std::size_t kMaxFieldNodes = 100000;
@@ -232,6 +231,7 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
     doc->qpdf_->processMemoryFile(path.c_str(), reinterpret_cast<const char*>(doc->file_.data()),
                                   doc->file_.size());
     QPDF& pdf = *doc->qpdf_;
+    if (!ObjectStreamsWithinBudget(pdf)) return nullptr;
     doc->encrypted_ = pdf.isEncrypted();
     doc->xref_ = pdf.getXRefTable();
 
@@ -279,7 +279,7 @@ std::optional<std::string_view> PdfDocument::ObjectStreamText(int stream) {
     std::optional<std::string> text;
     QPDFObjectHandle object = qpdf_->getObjectByID(stream, 0);
     if (object.isStream()) {
-      if (auto data = ReadStreamData(object, kObjectStreamLimit))
+      if (auto data = ReadStreamData(object, kMaxObjectStreamBytes))
         text = std::string(data->begin(), data->end());
     }
     cached = object_streams_.emplace(stream, std::move(text)).first;

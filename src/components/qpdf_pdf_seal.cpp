@@ -6,17 +6,20 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "biometric/biometric_record.h"
 #include "components/component_status.h"
 #include "components/document_engine.h"
 #include "components/pdf_document.h"
+#include "crypto/decrypt_rsa.h"
 
 namespace kv {
 namespace {
 
 constexpr char kRecordKey[] = "/ValdroneSealRecord";
 constexpr char kInfoKey[] = "/ValdroneSealInfo";
-// A biometric record is a few hundred kilobytes at most.
-constexpr std::size_t kRecordLimit = 64u << 20;
+// A record is its header and at most the ciphertext a decryption accepts; a
+// stream that decodes to more is no record, however well it compresses.
+constexpr std::size_t kRecordLimit = kRecordHeaderSize + kMaxRecordCiphertextBytes;
 
 struct SealField {
   const PdfFormField* field;

@@ -9,7 +9,14 @@
 
 namespace kv {
 
-// Chooses the path by `isPfx`. kFail with `plain` emptied for empty input.
+// The longest real record needs about 1.4 MB of ciphertext. Every block costs
+// a private-key operation, and blocks that decrypt can be repeated at will in
+// a record that compresses to nothing: a record beyond this is refused before
+// the first block rather than decrypted for minutes.
+inline constexpr std::size_t kMaxRecordCiphertextBytes = 2u << 20;
+
+// Chooses the path by `isPfx`. kFail with `plain` emptied for empty input and
+// for input over kMaxRecordCiphertextBytes.
 // A failure of the PKCS #12 path leaves `plain` as it was; the PEM path
 // empties it.
 Status DecryptSignData(ByteSpan encrypted, ByteSpan key, bool isPfx, Bytes& plain,

@@ -4,7 +4,7 @@ namespace kv {
 
 Status DecryptSignData(ByteSpan encrypted, ByteSpan key, bool isPfx, Bytes& plain,
                        const std::string& password) {
-  if (encrypted.empty() || key.empty()) {
+  if (encrypted.empty() || key.empty() || encrypted.size() > kMaxRecordCiphertextBytes) {
     SecureWipe(plain);
     plain.clear();
     return kFail;

@@ -33,7 +33,8 @@ ExportResult ExportSignatureData(Session& session) {
 
   bool summary = true;
   if (session.isPdfDocument) {
-    int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath);
+    int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
+                                            session.messenger());
     summary = sealFields > 0 ? ExportSealFields(session, sealFields, result)
                              : ExportFormFields(session, result);
   }

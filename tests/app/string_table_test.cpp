@@ -26,7 +26,9 @@ TEST(StringTable, HoldsExactlyTheKnownIdsInBothLanguages) {
                                   2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025,
                                   2026, 2027, 2028, 2029, 2030, 2031, 2032, 2033, 2036, 2037,
                                   2038, 2039, 2040, 2041, 2042, 2043, 2044, 2045, 2046, 2047,
-                                  2048, 2049, 2050, 2051, 2052, 2053, 2054, 2055};
+                                  2048, 2049, 2050, 2051, 2052, 2053, 2054, 2055,
+                                  // our own additions
+                                  2100, 2101, 2102, 2103};
   EXPECT_EQ(StringIds(), known);
   for (int id : known) {
     std::string en = LoadString(id, Language::English);

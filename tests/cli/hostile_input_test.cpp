@@ -3,7 +3,11 @@
 // run away with memory, and never report success for work it did not do.
 #include <gtest/gtest.h>
 
+#include "app/seal_field_source.h"
+#include "biometric/biometric_record.h"
 #include "cli/hostile_documents.h"
+#include "components/pdf_object_streams.h"
+#include "components/tiff_pages.h"
 #include "support/cli_runner.h"
 
 namespace kv {
@@ -55,6 +59,69 @@ TEST(HostileDocuments, DeepPageTreeInAnObjectStreamIsRead) {
     // Opened, and told that there are no signatures.
     EXPECT_EQ(run.status, command.starts_with("check") ? 1 : 0) << run.err;
     EXPECT_NE(run.err.find(command.starts_with("check") ? "[2047]" : "[2037]"), std::string::npos)
+        << run.err;
+  }
+}
+
+TEST(HostileResources, ObjectStreamThatInflatesBeyondTheBudgetIsRefused) {
+  test::TempDir dir;
+  std::string pdf = dir / "bomb.pdf";
+  test::WriteFile(pdf, test::ObjectStreamBombPdf(static_cast<int>(2 * kMaxObjectStreamBytes >> 20)));
+  ASSERT_LT(test::ReadFile(pdf).size(), 200u * 1024);
+  CliRun run = Cli("check " + KitQuote(pdf));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("[2013]"), std::string::npos) << run.err;
+}
+
+TEST(HostileResources, RecordOfRepeatedBlocksIsNotDecrypted) {
+  test::TempDir dir;
+  Bytes kit = test::KitSealRecord(dir);
+  const std::size_t block = 256;  // the shared key has 2048 bits
+  ASSERT_GT(kit.size(), kRecordHeaderSize + block);
+  // Every block decrypts; 90,000 of them would keep the tool busy for minutes.
+  Bytes record(kit.begin(), kit.begin() + kRecordHeaderSize);
+  for (int i = 0; i < 90000; ++i)
+    record.insert(record.end(), kit.begin() + kRecordHeaderSize, kit.begin() + kRecordHeaderSize + block);
+  std::string pdf = dir / "blocks.pdf";
+  test::WriteFile(pdf, test::SealFieldsPdf(record, 1, "<SIGNATURE_INFO/>"));
+  ASSERT_LT(test::ReadFile(pdf).size(), 200u * 1024);
+
+  CliRun run = Cli("show " + KitQuote(pdf) + " " + test::SharedKeyArgs() + " --json");
+  EXPECT_EQ(run.status, 1) << run.err;
+  for (const Json& s : ReadOutput(run.out)["signatures"].items()) EXPECT_FALSE(s["decrypted"].boolean());
+}
+
+TEST(HostileResources, SealFieldsBeyondTheCapAreNotReadAndTheUserIsTold) {
+  test::TempDir dir;
+  // A header that says "encrypted" over one block that decrypts to nothing:
+  // each field fails fast, the count is what matters.
+  Bytes record(kRecordHeaderSize + 256, 0x01);
+  record[10] = FLAG_ENCRYPTED;
+  record[11] = 0;
+  std::string pdf = dir / "many.pdf";
+  test::WriteFile(pdf, test::SealFieldsPdf(record, kMaxSealFields + 1, "<SIGNATURE_INFO/>"));
+  // The PEM key: no password derivation per field.
+  CliRun run = Cli("show " + KitQuote(pdf) + " --key " + KitQuote(test::SharedKeys::Get().key()) + " --json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("[2100] This document has 201 signature fields; only the first 200 are read."),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadOutput(run.out)["signatures"].items().size(), static_cast<std::size_t>(kMaxSealFields));
+}
+
+TEST(HostileResources, TiffBeyondThePageCapIsRefused) {
+  test::TempDir dir;
+  std::string tiff = dir / "pages.tif";
+  test::WriteFile(tiff, test::OnePixelPagesTiff(static_cast<int>(kMaxTiffPages) + 1));
+  // libtiff's own tool sees every page.
+  std::string listing;
+  test::Run("tiffinfo " + KitQuote(tiff) + " 2>/dev/null | grep -c 'TIFF Directory'", &listing);
+  ASSERT_EQ(std::stoul(listing), kMaxTiffPages + 1);
+  for (const char* command : {"show", "check"}) {
+    CliRun run = Cli(std::string(command) + " " + KitQuote(tiff));
+    EXPECT_EQ(run.status, 2) << command;
+    EXPECT_NE(run.err.find("[2101] The TIFF file has more than 2000 pages and is not read."),
+              std::string::npos)
         << run.err;
   }
 }
