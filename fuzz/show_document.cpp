@@ -1,0 +1,59 @@
+// The whole "Show the signature data..." of a document given as file bytes,
+// as the command-line tool runs it: open (PDF or TIFF), choose a key, walk
+// every signature; then the integrity check of the same document.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/session.h"
+#include "app/session_check.h"
+#include "app/show_signature_data.h"
+
+namespace {
+
+// Answers every dialog as the command-line tool does with --key given.
+class QuietPort : public kv::UiPort {
+ public:
+  void ShowMessage(const kv::UiMessage&) override {}
+  kv::KeyDialogAnswer RunKeyDialog(const std::string&, const std::string&) override {
+    return {true, KV_SOURCE_DIR "/tests/data/keys/rsa2048-a.key", ""};
+  }
+  kv::FolderAnswer PickFolder(const std::string&, std::string&) override {
+    return kv::FolderAnswer::Cancel;
+  }
+  int ShowSignature(const kv::SignatureView&) override { return kv::kViewNext; }
+  std::optional<std::string> PickDocument(const std::string&) override { return std::nullopt; }
+};
+
+// Sessions open documents by path; one scratch file per fuzzing process.
+const std::string& ScratchPath() {
+  static const std::string path = "/tmp/kv-fuzz-show-" + std::to_string(::getpid()) + ".doc";
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& path = ScratchPath();
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  } else {
+    return 0;
+  }
+  QuietPort port;
+  kv::SessionOptions options;
+  options.settingsPath = "/nonexistent/kv-fuzz-settings.ini";
+  options.useProfile = false;
+  options.language = kv::Language::English;
+  kv::Session session(port, kv::StandardComponents(), options);
+  session.Initialise(std::nullopt);
+  if (!session.OpenFromCommandLine(path)) return 0;
+  session.OpenKeyFile();
+  kv::ShowSignatureData(session);
+  kv::CheckIntegrity(session);
+  return 0;
+}
