@@ -1,6 +1,8 @@
 #include "components/pdf_object_streams.h"
 
 #include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
 #include <set>

@@ -3,10 +3,9 @@
 // first time any of its objects is read; a small compressed file can make
 // that hundreds of megabytes. The streams are measured first, by decoding
 // into nothing, before any object of theirs is read.
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-
 #include <cstddef>
+
+class QPDF;
 
 namespace kv {
 
