@@ -88,7 +88,8 @@ TEST(HostileResources, RecordOfRepeatedBlocksIsNotDecrypted) {
 
   CliRun run = Cli("show " + KitQuote(pdf) + " " + test::SharedKeyArgs() + " --json");
   EXPECT_EQ(run.status, 1) << run.err;
-  for (const Json& s : ReadOutput(run.out)["signatures"].items()) EXPECT_FALSE(s["decrypted"].boolean());
+  Json json = ReadOutput(run.out);
+  for (const Json& s : json["signatures"].items()) EXPECT_FALSE(s["decrypted"].boolean());
 }
 
 TEST(HostileResources, SealFieldsBeyondTheCapAreNotReadAndTheUserIsTold) {
