@@ -20,6 +20,8 @@ class SvgCanvas final : public Canvas {
  public:
   // A document of `width` x `height` pixels, transparent until drawn on.
   SvgCanvas(int width, int height);
+  // A document that shows `area` of the drawing (its size, from its top-left corner).
+  explicit SvgCanvas(const CanvasRect& area);
 
   void DrawLine(CanvasPoint from, CanvasPoint to, const Pen& pen) override;
   void DrawPolyline(std::span<const CanvasPoint> points, const Pen& pen) override;
@@ -43,6 +45,8 @@ class SvgCanvas final : public Canvas {
  private:
   int width_;
   int height_;
+  double originX_ = 0;
+  double originY_ = 0;
   CanvasFont font_;
   int clipCount_ = 0;
   std::string body_;
