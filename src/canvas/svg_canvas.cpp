@@ -174,9 +174,21 @@ void SvgCanvas::DrawText(const CanvasRect& box, std::string_view text, Colour co
   }
   for (const TextLine& line : lines) {
     if (line.text.empty()) continue;
-    body_ += "<text x=\"" + Number(line.left) + "\" y=\"" + Number(line.top + em * 0.95) + "\" font-family=\"" +
-             FontFamily(font_.face) + "\" font-size=\"" + Number(em) + "\" fill=\"" + HexColour(colour) +
-             "\" textLength=\"" + Number(width(line.text)) + "\" lengthAdjust=\"spacingAndGlyphs\"" +
+    // Anchored on the side the text is aligned to, so that a renderer that
+    // ignores textLength and sets the text wider still keeps that side.
+    const double lineWidth = width(line.text);
+    double x = line.left;
+    const char* anchor = "start";
+    if (format.horizontal == HorizontalAlign::Centre) {
+      x += lineWidth / 2;
+      anchor = "middle";
+    } else if (format.horizontal == HorizontalAlign::Right) {
+      x += lineWidth;
+      anchor = "end";
+    }
+    body_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(line.top + em * 0.95) + "\" text-anchor=\"" + anchor +
+             "\" font-family=\"" + FontFamily(font_.face) + "\" font-size=\"" + Number(em) + "\" fill=\"" +
+             HexColour(colour) + "\" textLength=\"" + Number(lineWidth) + "\" lengthAdjust=\"spacingAndGlyphs\"" +
              " xml:space=\"preserve\"" + clip + ">" + XmlText(line.text) + "</text>\n";
   }
 }

@@ -6,8 +6,9 @@
 //   height  = em x 1.2 rounded (at least 1), the baseline em x 0.95 below the row top;
 //   average character width = em x 0.5 rounded (at least 1), and every
 //   character of a text counts that width.
-// Each text is stretched or squeezed to exactly that width (SVG textLength),
-// so the renderer's font never makes it overrun the box that the layout chose.
+// Each text asks to be set in exactly that width (SVG textLength) and is
+// anchored on the side it is aligned to, so that a renderer whose font sets
+// it wider still keeps that side where the layout put it.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "graphs/qt/graph_dialog.h"
 
 #include <QContextMenuEvent>
+#include <array>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -83,8 +84,7 @@ CGraphDlg::CGraphDlg(GraphDialogOwner* owner, GraphWindowMode mode, Language lan
 
   const DialogUnits units{fontMetrics().averageCharWidth(), fontMetrics().height()};
   QSize size = units.Rect(0, 0, 438, single() ? 228 : 402).size();
-  QSize minimum = single() ? QSize(kSingleMinimumWidth, kSingleMinimumHeight)
-                           : QSize(kComparisonMinimumWidth, kComparisonMinimumHeight);
+  const QSize minimum = MinimumClientSize();
   setMinimumSize(minimum);
   size = size.expandedTo(minimum);
   resize(size);
@@ -239,10 +239,11 @@ void CGraphDlg::LayoutToSize(int cx, int cy) {
   if (QWidget* print = Control(kPrint)) print->move(ok->x() - 7 - print->width(), ok->y());
 
   const int left = lowerFrame->x(), bottom = lowerFrame->y() + lowerFrame->height();
+  const std::array<int, 4> columns = ButtonColumns(left);
   const std::map<int, QPoint> places = {
-      {1019, {left, bottom + 4}},         {1020, {left + 110, bottom + 4}}, {1022, {left + 110, bottom + 30}},
-      {1021, {left + 240, bottom + 4}},   {1023, {left + 240, bottom + 30}},
-      {1024, {left + 370, bottom + 4}},   {1025, {left + 370, bottom + 30}},
+      {1019, {columns[0], bottom + 4}}, {1020, {columns[1], bottom + 4}}, {1022, {columns[1], bottom + 30}},
+      {1021, {columns[2], bottom + 4}}, {1023, {columns[2], bottom + 30}}, {1024, {columns[3], bottom + 4}},
+      {1025, {columns[3], bottom + 30}},
   };
   for (const auto& [id, place] : places) {
     QRadioButton* radio = graphButtons_.at(id);
@@ -251,6 +252,36 @@ void CGraphDlg::LayoutToSize(int cx, int cy) {
   }
   ShowGraph(settings1_.kind);
   update();
+}
+
+std::array<int, 4> CGraphDlg::ButtonColumns(int left) const {
+  // The columns stand 110, 240 and 370 pixels from the frame's left edge,
+  // further where this platform's font sets a column's labels wider.
+  constexpr int kGap = 8;
+  auto widest = [this](std::initializer_list<int> ids) {
+    int width = 0;
+    for (int id : ids) width = std::max(width, graphButtons_.at(id)->sizeHint().width());
+    return width + kGap;
+  };
+  std::array<int, 4> columns;
+  columns[0] = left;
+  columns[1] = columns[0] + std::max(110, widest({1019}));
+  columns[2] = columns[1] + std::max(130, widest({1020, 1022}));
+  columns[3] = columns[2] + std::max(130, widest({1021, 1023}));
+  return columns;
+}
+
+QSize CGraphDlg::MinimumClientSize() const {
+  QSize minimum = single() ? QSize(kSingleMinimumWidth, kSingleMinimumHeight)
+                           : QSize(kComparisonMinimumWidth, kComparisonMinimumHeight);
+  // The window's frame counts; it is known once the window is shown.
+  minimum -= frameGeometry().size() - size();
+  // The buttons of the last row may not run into the graph buttons.
+  int needed = ButtonColumns(Control(kUpperFrame)->x())[3] + std::max(graphButtons_.at(1024)->sizeHint().width(),
+                                                                    graphButtons_.at(1025)->sizeHint().width());
+  needed += 7 + Control(kIdOk)->width() + 7;
+  if (QWidget* print = Control(kPrint)) needed += print->width() + 7;
+  return minimum.expandedTo(QSize(needed, 0)).expandedTo(QSize(0, 0));
 }
 
 void CGraphDlg::paintEvent(QPaintEvent*) {
@@ -272,11 +303,7 @@ void CGraphDlg::resizeEvent(QResizeEvent* event) {
 
 void CGraphDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // The minimum counts the window's frame, which is known once it is shown.
-  const QSize outer = single() ? QSize(kSingleMinimumWidth, kSingleMinimumHeight)
-                               : QSize(kComparisonMinimumWidth, kComparisonMinimumHeight);
-  const QSize decoration = frameGeometry().size() - size();
-  setMinimumSize((outer - decoration).expandedTo(QSize(0, 0)));
+  setMinimumSize(MinimumClientSize());
 }
 
 void CGraphDlg::contextMenuEvent(QContextMenuEvent* event) {

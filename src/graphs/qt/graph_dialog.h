@@ -5,6 +5,7 @@
 // reference signature on a common value scale. Seven radio buttons choose
 // the graph. Closing the window tells its owner and deletes the window.
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,8 @@ class CGraphDlg : public QDialog {
  private:
   void BuildControls();
   void LayoutToSize(int clientWidth, int clientHeight);
+  std::array<int, 4> ButtonColumns(int left) const;
+  QSize MinimumClientSize() const;
   void NarrowTimeAxes(int kind);
   void DescribeGraphs();
   void SetOwnerButtons(bool enabled);
