@@ -63,30 +63,44 @@ void CGraph::SetFitScale(bool fit) {
   SetYRange(yMin_, yMax_);
 }
 
+namespace {
+
+struct AxisFit {
+  double min, max, scale;
+  int zeroOffset;  // from the plot object's left (bottom) edge to the zero line
+};
+
+// One axis of a plot object `length` pixels long whose plot area leaves
+// `before` pixels in front of it (left, or below) and `after` behind it.
+AxisFit FitAxis(double a, double b, int length, int before, int after, bool fitScale) {
+  AxisFit fit{std::min(a, b), std::max(a, b), 1.0, before};
+  if (fit.min == fit.max) fit.max += 0.1;
+  if (fitScale) fit.scale = static_cast<double>(length - before - after) / (fit.max - fit.min);
+  if (fit.min < 0 && fit.max > 0) fit.zeroOffset = before + static_cast<int>(std::fabs(fit.min) * fit.scale);
+  else if (fit.max <= 0) fit.zeroOffset = length - after;
+  return fit;
+}
+
+}  // namespace
+
 void CGraph::SetXRange(double a, double b) {
   if (!std::isfinite(a) || !std::isfinite(b)) return;
-  double low = std::min(a, b), high = std::max(a, b);
-  if (low == high) high += 0.1;
-  xMin_ = low;
-  xMax_ = high;
   const int cw = metrics_.averageCharWidth;
-  xScale_ = fitScale_ ? (width_ - 14.0 * cw) / (high - low) : 1.0;
-  if (low < 0 && high > 0) xZeroOffset_ = 13 * cw + static_cast<int>(std::fabs(low) * xScale_);
-  else if (high <= 0) xZeroOffset_ = width_ - cw;
-  else xZeroOffset_ = 13 * cw;
+  AxisFit fit = FitAxis(a, b, width_, 13 * cw, cw, fitScale_);
+  xMin_ = fit.min;
+  xMax_ = fit.max;
+  xScale_ = fit.scale;
+  xZeroOffset_ = fit.zeroOffset;
 }
 
 void CGraph::SetYRange(double a, double b) {
   if (!std::isfinite(a) || !std::isfinite(b)) return;
-  double low = std::min(a, b), high = std::max(a, b);
-  if (low == high) high += 0.1;
-  yMin_ = low;
-  yMax_ = high;
   const int ch = metrics_.height;
-  yScale_ = fitScale_ ? (height_ - 6.0 * ch) / (high - low) : 1.0;
-  if (low < 0 && high > 0) yZeroOffset_ = 3 * ch + static_cast<int>(std::fabs(low) * yScale_);
-  else if (high <= 0) yZeroOffset_ = height_ - 3 * ch;
-  else yZeroOffset_ = 3 * ch;
+  AxisFit fit = FitAxis(a, b, height_, 3 * ch, 3 * ch, fitScale_);
+  yMin_ = fit.min;
+  yMax_ = fit.max;
+  yScale_ = fit.scale;
+  yZeroOffset_ = fit.zeroOffset;
 }
 
 void CGraph::SetTitle(const std::string& text) {

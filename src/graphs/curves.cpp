@@ -103,33 +103,34 @@ void DrawRateSamples(CGraph& plot, Canvas& surface, const std::vector<SeriesSamp
   }
 }
 
+// The x range of a rate curve, over time or over the points, with its labels.
+void SetRateXRange(CGraph& plot, Canvas& surface, std::span<const BiometricPoint> points, bool overTime) {
+  plot.SetXRange(0, overTime ? TotalDuration(points) : static_cast<double>(points.size()));
+  plot.DrawXTickLabels(surface);
+}
+
 }  // namespace
 
 void DrawVelocityCurve(CGraph& plot, Canvas* surface, bool overTime) {
-  if (surface == nullptr) return;
   std::span<const BiometricPoint> points = CurvePoints(plot.rawData);
-  if (points.empty()) return;
-  plot.SetXRange(0, overTime ? TotalDuration(points) : static_cast<double>(points.size()));
-  plot.DrawXTickLabels(*surface);
+  if (surface == nullptr || points.empty()) return;
+  SetRateXRange(plot, *surface, points, overTime);
   plot.DrawYTickLabels(*surface);
   DrawRateSamples(plot, *surface, VelocitySeries(points), overTime, 0.0, BreakMarker::Velocity);
 }
 
 void DrawAccelerationCurve(CGraph& plot, Canvas* surface, bool overTime) {
-  if (surface == nullptr) return;
   std::span<const BiometricPoint> points = CurvePoints(plot.rawData);
-  if (points.empty()) return;
-  plot.SetXRange(0, overTime ? TotalDuration(points) : static_cast<double>(points.size()));
-  plot.DrawXTickLabels(*surface);
+  if (surface == nullptr || points.empty()) return;
+  SetRateXRange(plot, *surface, points, overTime);
   double floor = std::min(AccelerationRange(plot.rawData).min, plot.yMin());
   plot.DrawYTickLabels(*surface);
   DrawRateSamples(plot, *surface, AccelerationSeries(points), overTime, floor, BreakMarker::Acceleration);
 }
 
 void DrawPointValueCurve(CGraph& plot, Canvas* surface, int kind) {
-  if (surface == nullptr) return;
   std::span<const BiometricPoint> points = CurvePoints(plot.rawData);
-  if (points.empty()) return;
+  if (surface == nullptr || points.empty()) return;
   PointValue which = kind == kXOverTime ? PointValue::X : kind == kYOverTime ? PointValue::Y : PointValue::Pressure;
   std::vector<SeriesSample> samples = PointValueSeries(points, which);
   double largest = 0;
