@@ -162,6 +162,7 @@ TEST(GraphPrinting, PageRangeAndUnitsFollowTheJob) {
   TempDir dir;
   ScriptedPrintDialogs dialogs;
   dialogs.fileInDialog = QString::fromStdString(dir / "empty.pdf");  // named in the print dialog: no file dialog
+  dialogs.copies = 3;
   EmptyRangeJob job(nullptr, &dialogs);
   EXPECT_EQ(job.Print(), GPrintJob::kPrinted);
   EXPECT_EQ(dialogs.shownPages.fromPage, 1);
@@ -174,10 +175,9 @@ TEST(GraphPrinting, PageRangeAndUnitsFollowTheJob) {
   ScriptedPrintDialogs again;
   again.printToFile = false;
   again.acceptDialog = false;
-  dialogs.copies = 4;
   EmptyRangeJob second(nullptr, &again);
-  second.Print();
-  EXPECT_EQ(again.copiesOffered, 1);
+  EXPECT_EQ(second.Print(), GPrintJob::kDialogCancelled);
+  EXPECT_EQ(again.copiesOffered, 1);  // the 3 copies of the last job were reset
 }
 
 }  // namespace
