@@ -12,7 +12,7 @@ double QuarterPixels(double width) { return std::max(0.5, std::round(width * 4) 
 
 void DrawStroke(Canvas& canvas, const SignaturePicture& picture, const PictureTransform& transform,
                 std::size_t first, std::size_t last, double nominal) {
-  Pen pen{kInkColour, nominal, true};
+  Pen pen{kInkColour, nominal, true, true};
   std::vector<CanvasPoint> run{transform.Map(picture.points[first])};
   if (picture.pressureLevels <= 1) {
     for (std::size_t i = first + 1; i <= last; ++i) run.push_back(transform.Map(picture.points[i]));

@@ -178,6 +178,7 @@ TEST(SignaturePicture, PressurePadsDrawRunsOfOneWidthAndBinaryPadsOneLine) {
     for (const auto& line : canvas.polylines) {
       widths.push_back(line.pen.width);
       EXPECT_TRUE(line.pen.roundCaps);
+      EXPECT_TRUE(line.pen.antialiased);
       EXPECT_EQ(line.pen.colour, kInkColour);
     }
     EXPECT_EQ(widths, c.widths);
