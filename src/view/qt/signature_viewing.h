@@ -4,6 +4,7 @@
 // exec(), or with open() and the finished(int) signal; its results are
 // 1 (Next/OK), 2 (Cancel) and -5 (capture a reference signature).
 #include <QDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,12 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   void BuildCompareLayout();
   QPushButton* AddButton(int id, const std::string& text);
   QLineEdit* AddTextBox(int id);
+  struct LabelledBox {
+    const std::string& label;
+    int id;
+  };
+  // Read-only boxes with their labels as buddies.
+  QFormLayout* AddTextBoxes(std::initializer_list<LabelledBox> boxes);
   DrawingControl AddDrawing(int id, const std::string& name);
   QLabel* AddErrorText();
   QWidget* ImageButtons();

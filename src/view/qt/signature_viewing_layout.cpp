@@ -15,6 +15,12 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
+QFormLayout* CSignatureViewing::AddTextBoxes(std::initializer_list<LabelledBox> boxes) {
+  auto* form = new QFormLayout;
+  for (const LabelledBox& box : boxes) form->addRow(Text(box.label), AddTextBox(box.id));
+  return form;
+}
+
 QPushButton* CSignatureViewing::AddButton(int id, const std::string& text) {
   auto* button = new QPushButton(Text(text), this);
   button->setAutoDefault(false);
@@ -79,15 +85,13 @@ void CSignatureViewing::BuildSingleLayout() {
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(0, 1);
 
-  auto* form = new QFormLayout;
-  form->addRow(Text(texts.version), AddTextBox(kVersion));
-  form->addRow(Text(texts.timestamp), AddTextBox(kTimestamp));
-  form->addRow(Text(texts.padType), AddTextBox(kPadType));
-  form->addRow(Text(texts.user), AddTextBox(kUser));
-  form->addRow(Text(texts.pc), AddTextBox(kPc));
-  form->addRow(Text(texts.padId), AddTextBox(kPadId));
   auto* side = new QVBoxLayout;
-  side->addLayout(form);
+  side->addLayout(AddTextBoxes({{texts.version, kVersion},
+                                {texts.timestamp, kTimestamp},
+                                {texts.padType, kPadType},
+                                {texts.user, kUser},
+                                {texts.pc, kPc},
+                                {texts.padId, kPadId}}));
   side->addStretch();
   side->addWidget(AddButton(kGraph, texts.showGraph));
   side->addWidget(AddButton(kCapture, texts.captureReference));
@@ -135,16 +139,12 @@ void CSignatureViewing::BuildCompareLayout() {
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
 
-  auto* left = new QFormLayout;
-  left->addRow(Text(texts.version), AddTextBox(kVersion));
-  left->addRow(Text(texts.timestamp), AddTextBox(kTimestamp));
-  left->addRow(Text(texts.padType), AddTextBox(kPadType));
-  grid->addLayout(left, 1, 0);
-  auto* right = new QFormLayout;
-  right->addRow(Text(texts.version), AddTextBox(kReferenceVersion));
-  right->addRow(Text(texts.timestamp), AddTextBox(kReferenceTimestamp));
-  right->addRow(Text(texts.padType), AddTextBox(kReferencePadType));
-  grid->addLayout(right, 1, 1);
+  grid->addLayout(
+      AddTextBoxes({{texts.version, kVersion}, {texts.timestamp, kTimestamp}, {texts.padType, kPadType}}), 1, 0);
+  grid->addLayout(AddTextBoxes({{texts.version, kReferenceVersion},
+                                {texts.timestamp, kReferenceTimestamp},
+                                {texts.padType, kReferencePadType}}),
+                  1, 1);
 
   grid->addWidget(AddButton(kGraph, texts.showGraph), 2, 0);
   grid->addWidget(AddButton(kReferenceGraph, texts.showGraph), 2, 1);
