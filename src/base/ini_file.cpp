@@ -1,12 +1,13 @@
 #include "base/ini_file.h"
 
+#include "base/input_file.h"
+#include "base/staged_file.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kv {
 namespace {
@@ -20,11 +21,11 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 std::optional<IniFile> IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  // A FIFO or a link to /dev/zero at the path must neither stall nor fill
+  // memory: only a regular file of a sensible size is read.
+  std::optional<Bytes> bytes = ReadRegularFile(path, kMaxIniFileBytes);
+  if (!bytes) return std::nullopt;
+  return Parse(AsText(*bytes));
 }
 
 IniFile IniFile::Parse(std::string_view text) {
@@ -90,20 +91,10 @@ bool IniFile::Save(const std::string& path) const {
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  fs::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << Serialize();
-    if (!out.flush()) return false;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  std::optional<StagedFile> file = StagedFile::Create(path, StagedFile::Access::Ordinary);
+  if (!file) return false;
+  file->Write(Serialize());
+  return file->Place(true) == StagedFile::Placed::Ok;
 }
 
 std::string HomeFolder() {

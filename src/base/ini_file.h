@@ -10,9 +10,13 @@
 
 namespace kv {
 
+// Settings files hold a few lines; anything larger is not ours to read.
+inline constexpr std::size_t kMaxIniFileBytes = 1u << 20;
+
 class IniFile {
  public:
-  // Reads the file; a missing or unreadable file gives nullopt.
+  // Reads the file; a missing or unreadable file, or one that is no regular
+  // file or larger than kMaxIniFileBytes, gives nullopt.
   static std::optional<IniFile> Load(const std::string& path);
   static IniFile Parse(std::string_view text);
 
@@ -21,7 +25,8 @@ class IniFile {
 
   std::string Serialize() const;
   // Writes to a temporary file beside `path` and renames it into place, so a
-  // crash never leaves half a file. Creates missing parent folders.
+  // crash or a full disk never leaves half a file. Creates missing parent
+  // folders.
   bool Save(const std::string& path) const;
 
  private:

@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-
 #include "base/bytes.h"
+#include "base/input_file.h"
 
 namespace kv::cli {
 namespace {
@@ -60,12 +59,11 @@ std::string FirstLine(std::string text) {
 }  // namespace
 
 std::optional<std::string> ReadPasswordFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(kMaxPasswordFileBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // Only a regular file: a FIFO nobody writes would keep us waiting.
+  std::optional<Bytes> bytes = ReadRegularFileStart(path, kMaxPasswordFileBytes);
+  if (!bytes) return std::nullopt;
+  std::string text(AsText(*bytes));
+  SecureWipe(*bytes);
   std::string line = FirstLine(text);
   SecureWipe(text);
   return line;

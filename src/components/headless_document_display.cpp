@@ -1,21 +1,19 @@
 #include "components/headless_document_display.h"
 
-#include <filesystem>
-#include <fstream>
-
-#include "components/memory_tiff.h"
+#include "base/input_file.h"
 #include "components/pdf_document.h"
+#include "components/tiff_pages.h"
 
 namespace kv {
 namespace {
 
+// Files above the size of a TIFF we open are no TIFF to us.
+constexpr std::size_t kMaxTiffBytes = 1u << 30;
+
 std::int32_t TiffPageCount(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return 0;
-  std::ifstream in(path, std::ios::binary);
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto tiff = MemoryTiff::Open(bytes);
-  return tiff ? static_cast<std::int32_t>(tiff->DirectoryCount()) : 0;
+  std::optional<Bytes> bytes = ReadRegularFile(path, kMaxTiffBytes);
+  if (!bytes) return 0;
+  return static_cast<std::int32_t>(CountTiffPages(*bytes).value_or(0));
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "crypto/byte_ranges.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -57,7 +53,7 @@ bool RangesFitFile(const ByteRanges& r, std::int64_t fileSize) {
 }
 
 SignedContent::SignedContent(SignedContent&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : file_(std::exchange(other.file_, std::nullopt)),
       fileSize_(other.fileSize_),
       ranges_(other.ranges_),
       position_(other.position_) {}
@@ -65,7 +61,7 @@ SignedContent::SignedContent(SignedContent&& other) noexcept
 SignedContent& SignedContent::operator=(SignedContent&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
+    file_ = std::exchange(other.file_, std::nullopt);
     fileSize_ = other.fileSize_;
     ranges_ = other.ranges_;
     position_ = other.position_;
@@ -75,24 +71,16 @@ SignedContent& SignedContent::operator=(SignedContent&& other) noexcept {
 
 SignedContent::~SignedContent() { Close(); }
 
-void SignedContent::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void SignedContent::Close() { file_.reset(); }
 
 SignedContent::OpenResult SignedContent::Open(const std::string& path, const ByteRanges& ranges) {
   Close();
   position_ = 0;
   fileSize_ = 0;
   ranges_ = ranges;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return OpenResult::kNoFile;
-  off_t end = ::lseek(fd_, 0, SEEK_END);
-  if (end < 0) {
-    Close();
-    return OpenResult::kNoFile;
-  }
-  fileSize_ = end;
+  file_ = RegularFile::Open(path);
+  if (!file_) return OpenResult::kNoFile;
+  fileSize_ = static_cast<std::int64_t>(file_->size());
   if (!RangesFitFile(ranges, fileSize_)) {
     Close();
     return OpenResult::kBadRanges;
@@ -101,7 +89,7 @@ SignedContent::OpenResult SignedContent::Open(const std::string& path, const Byt
 }
 
 std::int64_t SignedContent::Read(std::uint8_t* out, std::size_t size) {
-  if (fd_ < 0) return -1;
+  if (!file_) return -1;
   std::int64_t total = ranges_.length1 + ranges_.length2;
   if (position_ >= total || size == 0) return 0;
 
@@ -115,15 +103,10 @@ std::int64_t SignedContent::Read(std::uint8_t* out, std::size_t size) {
     leftInRange = total - position_;
   }
   std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(leftInRange, size));
-  std::size_t done = 0;
-  while (done < want) {
-    ssize_t n = ::pread(fd_, out + done, want - done, fileOffset + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;  // the file is shorter than it was at Open
-    done += static_cast<std::size_t>(n);
-  }
-  position_ += static_cast<std::int64_t>(done);
-  return static_cast<std::int64_t>(done);
+  std::optional<std::size_t> done = file_->ReadAt(static_cast<std::uint64_t>(fileOffset), out, want);
+  if (!done || *done < want) return -1;  // the file is shorter than it was at Open
+  position_ += static_cast<std::int64_t>(want);
+  return static_cast<std::int64_t>(want);
 }
 
 }  // namespace kv

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/input_file.h"
+
 namespace kv {
 
 struct ByteRanges {
@@ -59,7 +61,7 @@ class SignedContent {
  private:
   void Close();
 
-  int fd_ = -1;
+  std::optional<RegularFile> file_;
   std::int64_t fileSize_ = 0;
   ByteRanges ranges_;
   std::int64_t position_ = 0;  // within the content, not the file

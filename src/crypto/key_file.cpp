@@ -2,15 +2,11 @@
 
 #include <cryptopp/filters.h>
 #include <cryptopp/rsa.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 #include <string_view>
 
 #include "base/base64.h"
+#include "base/input_file.h"
 #include "crypto/pkcs12_file.h"
 
 namespace kv {
@@ -28,20 +24,6 @@ std::size_t CharacterCount(std::string_view text) {
 bool PathLongEnough(const std::string& path) {
   return CharacterCount(path) >= kMinKeyPathCharacters;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The Base64 body of PEM text: between the "-----BEGIN" line and "-----END",
 // or the whole text when it has no header line.
@@ -72,29 +54,11 @@ std::size_t ReadKeyFile(const std::string& path, Bytes& bytes) {
   SecureWipe(bytes);
   bytes.clear();
   if (!PathLongEnough(path)) return 0;
-  // Non-blocking, so that a FIFO chosen by mistake cannot stall the open.
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat info {};
-  if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-      static_cast<std::uint64_t>(info.st_size) > kMaxKeyFileSize) {
-    return 0;
-  }
-  // Sized once, so that no reallocation leaves a copy of the key behind.
-  bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      SecureWipe(bytes);
-      bytes.clear();
-      return 0;
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return got;
+  // Never a FIFO chosen by mistake: it could stall the open for ever.
+  std::optional<Bytes> read = ReadRegularFile(path, kMaxKeyFileSize);
+  if (!read) return 0;
+  bytes = std::move(*read);
+  return bytes.size();
 }
 
 Status IsPfxBlob(ByteSpan bytes) {
