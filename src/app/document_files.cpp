@@ -1,12 +1,8 @@
 #include "app/document_files.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "app/session.h"
-#include "base/output_file.h"
+#include "base/input_file.h"
+#include "base/staged_file.h"
 
 namespace kv {
 namespace {
@@ -17,36 +13,16 @@ constexpr int kMaxFreeNames = 100;
 
 // The first `count` bytes of a regular file; fewer when it is shorter.
 Bytes ReadHead(const std::string& path, std::size_t count) {
-  std::error_code ec;
-  // Never open a FIFO or device: reading one could block for ever.
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  Bytes head(count);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(count));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head;
+  return ReadRegularFileStart(path, count).value_or(Bytes{});
 }
 
-bool SameContent(const std::string& path, ByteSpan bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  if (std::filesystem::file_size(path, ec) != bytes.size() || ec) return false;
-  return ReadHead(path, bytes.size()) == Bytes(bytes.begin(), bytes.end());
-}
-
-enum class CreateResult { Written, Exists, Failed };
-
-// Creates `path` only when nothing stands there yet, so no file is ever
-// replaced, and writes all bytes. A half-written file is removed again.
-CreateResult CreateNew(const std::string& path, ByteSpan bytes) {
-  OutputFile file(path, OutputFile::Mode::CreateNew);
-  if (!file.is_open()) return file.exists() ? CreateResult::Exists : CreateResult::Failed;
-  file.Write(bytes);
-  if (!file.Close()) {
-    ::unlink(path.c_str());
-    return CreateResult::Failed;
-  }
-  return CreateResult::Written;
+// Puts the bytes at `path` only when nothing stands there yet, so no file is
+// ever replaced, and never a part of them.
+StagedFile::Placed CreateNew(const std::string& path, ByteSpan bytes) {
+  std::optional<StagedFile> file = StagedFile::Create(path, StagedFile::Access::Ordinary);
+  if (!file) return StagedFile::Placed::Failed;
+  file->Write(bytes);
+  return file->Place(false);
 }
 
 }  // namespace
@@ -63,13 +39,9 @@ bool IsTiffFile(const std::string& path) {
 
 bool ReadFileToGlobal(const std::string& path, GlobalBlock& block) {
   if (CharacterCount(path) < 4) return false;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size == 0 || size > kMaxTiffFileSize) return false;
-  Bytes bytes = ReadHead(path, static_cast<std::size_t>(size));
-  if (bytes.size() != size) return false;
-  block = GlobalBlock(std::move(bytes));
+  std::optional<Bytes> bytes = ReadRegularFile(path, kMaxTiffFileSize);
+  if (!bytes || bytes->empty()) return false;
+  block = GlobalBlock(std::move(*bytes));
   return true;
 }
 
@@ -95,12 +67,13 @@ int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messe
     std::string candidate = attempt == 0   ? path
                             : attempt == 1 ? stem + "-extracted.pdf"
                                            : stem + "-extracted-" + std::to_string(attempt) + ".pdf";
-    CreateResult result = CreateNew(candidate, pdf);
-    if (result == CreateResult::Written || (result == CreateResult::Exists && SameContent(candidate, pdf))) {
+    StagedFile::Placed result = CreateNew(candidate, pdf);
+    if (result == StagedFile::Placed::Ok ||
+        (result == StagedFile::Placed::Exists && FileHolds(candidate, pdf))) {
       writtenPath = candidate;
       return 0;
     }
-    if (result == CreateResult::Failed) break;
+    if (result == StagedFile::Placed::Failed) break;
   }
   messenger.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
   return -3;

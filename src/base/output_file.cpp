@@ -1,6 +1,7 @@
 #include "base/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,22 +11,30 @@ namespace kv {
 OutputFile::OutputFile(const std::string& path, Mode mode) {
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
   flags |= mode == Mode::CreateNew ? O_EXCL : O_TRUNC;
-  fd_ = ::open(path.c_str(), flags, 0666);
+  // What we write holds a signature's data: the owner's alone, whatever the
+  // umask, and also when an older file of ours is replaced.
+  fd_ = ::open(path.c_str(), flags, 0600);
   exists_ = fd_ < 0 && errno == EEXIST;
+  if (fd_ >= 0) ::fchmod(fd_, 0600);
 }
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool OutputFile::Write(ByteSpan bytes) {
+bool WriteAll(int fd, ByteSpan bytes) {
   std::size_t done = 0;
-  while (good_ && fd_ >= 0 && done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) good_ = false;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+bool OutputFile::Write(ByteSpan bytes) {
+  if (good_ && fd_ >= 0) good_ = WriteAll(fd_, bytes);
   return good_ && fd_ >= 0;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // A file written from the start: created new or replacing what stands at the
-// path, never through a symbolic link, and closed so that a failed write or
-// close is seen.
+// path, never through a symbolic link, readable by its owner only (0600), and
+// closed so that a failed write or close is seen.
 #include <string>
 
 #include "base/bytes.h"
 
 namespace kv {
+
+// Writes every byte to the open descriptor, resuming after interruptions;
+// false when a write fails (a full disk).
+bool WriteAll(int fd, ByteSpan bytes);
 
 class OutputFile {
  public:

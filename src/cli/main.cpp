@@ -1,6 +1,8 @@
 // keldravista-cli: the program's show, export, check and render commands
 // without a display.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,18 @@
 #include "cli/password.h"
 #include "cli/terminal_text.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// A result that could not be written is no result: standard output may be a
+// full disk or a closed pipe, and what stdio holds back fails only here.
+int FinishOutput(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "keldravista-cli: cannot write the output: %s\n", std::strerror(errno));
+  return status == kv::cli::kExitOk ? kv::cli::kExitProblem : status;
+}
+
+int Run(const std::vector<std::string>& args) {
   using namespace kv::cli;
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<Options> options = ParseOptions(args, error);
   if (!options) {
@@ -39,4 +50,10 @@ int main(int argc, char** argv) {
                                                      : RunRender(*options, password);
   if (password) kv::SecureWipe(*password);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return FinishOutput(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

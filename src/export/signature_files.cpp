@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "base/output_file.h"
+#include "base/input_file.h"
+#include "base/staged_file.h"
 #include "biometric/point_decoder.h"
 
 namespace kv {
@@ -15,14 +16,24 @@ int StoreFailed(const Messenger& messenger) {
   return -3;
 }
 
+// Puts `bytes` at `path`, whole or not at all, readable by the owner only:
+// the files hold a person's handwriting. What already stands at `path` is
+// never replaced; a file there with the same bytes counts as written.
+int StoreExportFile(const std::string& path, ByteSpan bytes, const Messenger& messenger) {
+  std::optional<StagedFile> file = StagedFile::Create(path, StagedFile::Access::OwnerOnly);
+  if (!file) return StoreFailed(messenger);
+  file->Write(bytes);
+  StagedFile::Placed placed = file->Place(false);
+  if (placed == StagedFile::Placed::Ok) return 0;
+  if (placed == StagedFile::Placed::Exists && FileHolds(path, bytes)) return 0;
+  return StoreFailed(messenger);
+}
+
 }  // namespace
 
 int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& messenger) {
   if (record.empty()) return -1;
-  OutputFile file(path, OutputFile::Mode::Replace);
-  if (!file.is_open()) return StoreFailed(messenger);
-  file.Write(record);
-  return file.Close() ? 0 : StoreFailed(messenger);
+  return StoreExportFile(path, record, messenger);
 }
 
 std::string CsvLines(ByteSpan record) {
@@ -46,10 +57,7 @@ std::string CsvLines(ByteSpan record) {
 
 int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger) {
   if (record.empty()) return -1;
-  OutputFile file(path, OutputFile::Mode::Replace);
-  if (!file.is_open()) return StoreFailed(messenger);
-  file.Write(CsvLines(record));
-  return file.Close() ? 0 : StoreFailed(messenger);
+  return StoreExportFile(path, AsBytes(CsvLines(record)), messenger);
 }
 
 }  // namespace kv

@@ -8,8 +8,11 @@
 
 namespace kv {
 
+// Each file is written under a temporary name in its folder and renamed into
+// place when whole, with mode 0600. A file already at the path is kept; it
+// counts as written when it holds the same bytes, else the path is taken.
 // 0 written; -1 no record (nothing is written, no message); -3 the file
-// could not be written (message 2029).
+// could not be written, or the path is taken (message 2029).
 int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& messenger);
 
 // One line "x,y,p,t" per point: the pressure of the first point is 0 and the
