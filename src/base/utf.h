@@ -27,6 +27,10 @@ std::size_t CharacterCount(std::string_view utf8);
 // invalid and give nullopt.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 
+// The text with every byte that does not start a valid character (as
+// DecodeUtf8 decides) replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 // Each byte is the code point of the same value.
 std::u16string Latin1ToUtf16(std::string_view text);
 

@@ -50,7 +50,8 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
       if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
       return false;
     }
-    std::string baseName = ExportBaseName(result.folder, documentName, name, fieldCounter++);
+    std::string baseName = ExportBaseName(result.folder, documentName, name, fieldCounter++,
+                                          result.nameLimit);
 
     int hwType = 0;
     std::string padSerial = "0";

@@ -1,6 +1,9 @@
 #include "export/export_names.h"
 
+#include <unistd.h>
+
 #include "app/message_format.h"
+#include "base/utf.h"
 
 namespace kv {
 
@@ -25,17 +28,37 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
   return std::string(text);
 }
 
+std::size_t FileNameLimit(const std::string& folder) {
+  long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : kDefaultFileNameBytes;
+}
+
+std::string FirstBytes(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return std::string(text);
+  // Back to the start of the character that would be split.
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xc0) == 0x80) --bytes;
+  return std::string(text.substr(0, bytes));
+}
+
 std::string ExportBaseName(const std::string& folder, const std::string& documentName,
-                           const std::string& fieldName, int number) {
+                           const std::string& fieldName, int number, std::size_t nameLimit) {
   std::string base = folder;
   if (base.empty() || base.back() != '/') base += '/';
-  if (fieldName.empty()) return base + FormatText("%s_%03d", {documentName, number});
-  // The document names the field: it cannot leave the folder once no '/' is
-  // left, and it always follows the document's own name, so it can neither
-  // be "." or ".." nor start with '-'.
-  std::string field = FirstCharacters(fieldName, kMaxFieldNameCharacters);
-  SanitizeFileName(field);
-  return base + FormatText("%s_%s_%03d", {documentName, field, number});
+  std::string stem = ValidUtf8(documentName);
+  if (!fieldName.empty()) {
+    // The document names the field: it cannot leave the folder once no '/'
+    // is left, and it always follows the document's own name, so it can
+    // neither be "." or ".." nor start with '-'.
+    std::string field = FirstCharacters(fieldName, kMaxFieldNameCharacters);
+    SanitizeFileName(field);
+    stem += "_" + field;
+  }
+  // The number and the extension stay whole; the names before them give way.
+  std::string tail = FormatText("_%03d", {number});
+  std::size_t room = nameLimit > tail.size() + kExportExtensionBytes
+                         ? nameLimit - tail.size() - kExportExtensionBytes
+                         : 0;
+  return base + FirstBytes(stem, room) + tail;
 }
 
 }  // namespace kv

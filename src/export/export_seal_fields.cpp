@@ -33,7 +33,8 @@ bool ExportSealFields(Session& session, int count, const SignatureWriter& write,
       continue;
     SignatureInfo info;
     ParseSignatureInfo(infoText, info);
-    write(session, ExportBaseName(result.folder, documentName, "", ordinal), field.record, result);
+    write(session, ExportBaseName(result.folder, documentName, "", ordinal, result.nameLimit),
+          field.record, result);
   }
   session.port.ReportProgress(count, count);
   return true;

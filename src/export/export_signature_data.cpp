@@ -2,6 +2,7 @@
 
 #include "app/seal_field_source.h"
 #include "base/ini_file.h"
+#include "export/export_names.h"
 #include "export/export_sources.h"
 #include "export/signature_files.h"
 
@@ -36,6 +37,7 @@ ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bo
     return result;
   result.folderChosen = true;
   result.folder = folder;
+  result.nameLimit = FileNameLimit(folder);
 
   bool completed = true;
   if (session.isPdfDocument) {

@@ -36,7 +36,8 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
                    keyProblem ? BoxIcon::Stop : BoxIcon::Information);
       break;
     }
-    write(session, ExportBaseName(result.folder, documentName, "", ordinal), read.record, result);
+    write(session, ExportBaseName(result.folder, documentName, "", ordinal, result.nameLimit),
+          read.record, result);
   }
   session.port.ReportProgress(count.count, count.count);
 }
