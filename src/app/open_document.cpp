@@ -16,6 +16,7 @@ constexpr int kPdfEngineFailed = 2023;
 constexpr int kDisplayFailed = 2024;
 constexpr int kExtractedPdfNotSaved = 2053;
 constexpr int kTooManyTiffPages = 2101;
+constexpr int kNeedsPassword = 2103;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -76,8 +77,10 @@ bool Session::OpenFromCommandLine(const std::string& path) {
     }
   }
   if (isPdfDocument) {
-    if (!documentEngine || documentEngine->LoadFromFile(path) != 1) {
+    std::int32_t loaded = documentEngine ? documentEngine->LoadFromFile(path) : 0;
+    if (loaded != 1) {
       Tell(kPdfEngineFailedCommandLine, BoxIcon::Stop);
+      if (loaded == kLoadNeedsPassword) Tell(kNeedsPassword, BoxIcon::Stop);
       return false;
     }
   } else if (!LoadTiff(*this, path)) {
@@ -137,10 +140,14 @@ void OpenDocument(Session& session) {
     extracted = true;
   }
 
-  if (session.isPdfDocument &&
-      (!session.documentEngine || session.documentEngine->LoadFromFile(session.documentPath) != 1)) {
-    session.Tell(kPdfEngineFailed, BoxIcon::Stop);
-    return;
+  if (session.isPdfDocument) {
+    std::int32_t loaded =
+        session.documentEngine ? session.documentEngine->LoadFromFile(session.documentPath) : 0;
+    if (loaded != 1) {
+      session.Tell(kPdfEngineFailed, BoxIcon::Stop);
+      if (loaded == kLoadNeedsPassword) session.Tell(kNeedsPassword, BoxIcon::Stop);
+      return;
+    }
   }
   if (session.documentView->LoadDocument(session.documentPath) != 0) {
     session.Tell(kDisplayFailed, BoxIcon::Stop);

@@ -6,9 +6,10 @@
 
 namespace kv {
 
-// "FFFE" + hex: UTF-16 little-endian; "FEFF" + hex: big-endian; anything else
-// is 8-bit text: UTF-8 when it is valid UTF-8, else Latin-1. A trailing odd
-// byte is dropped; surrogates are passed through as they are.
+// "FFFE" + hex: UTF-16 little-endian; "FEFF" + hex: big-endian (the mark in
+// any case when the whole text is hex digits); anything else is 8-bit text:
+// UTF-8 when it is valid UTF-8, else Latin-1. A trailing odd byte is dropped;
+// surrogates are passed through as they are.
 std::u16string DecodePdfTextString(std::string_view text);
 
 }  // namespace kv

@@ -22,6 +22,9 @@ enum FormFieldKind : std::int32_t {
 inline constexpr std::int32_t kOriginTopLeft = 1;     // y grows downwards
 inline constexpr std::int32_t kOriginBottomLeft = 3;  // the PDF's own frame
 
+// LoadFromFile's answer for a document that opens only with a password.
+inline constexpr std::int32_t kLoadNeedsPassword = -2;
+
 // FormFieldGeometry items.
 enum GeometryItem : std::int32_t { kGeometryLeft = 0, kGeometryTop, kGeometryWidth, kGeometryHeight };
 
@@ -29,7 +32,8 @@ class DocumentEngine {
  public:
   virtual ~DocumentEngine() = default;
 
-  // 206: 1 when the document is loaded. An empty path closes the current one.
+  // 206: 1 when the document is loaded, kLoadNeedsPassword when it needs a
+  // password we do not have, else 0. An empty path closes the current one.
   virtual std::int32_t LoadFromFile(const std::string& path) = 0;
   // 301: non-zero when the loaded document is encrypted.
   virtual std::int32_t IsEncrypted() const = 0;

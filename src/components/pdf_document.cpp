@@ -1,15 +1,17 @@
 #include "components/pdf_document.h"
 
 #include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
+#include "base/input_file.h"
 #include "components/document_engine.h"
+#include "components/pdf_decrypted_text.h"
 #include "components/pdf_object_streams.h"
 #include "components/pdf_page_tree.h"
 #include "components/pdf_source_text.h"
@@ -35,20 +37,6 @@ class LimitedBuffer : public Pipeline {
   std::size_t limit_;
   Bytes bytes_;
 };
-
-std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0) return std::nullopt;
-  in.seekg(0);
-  Bytes bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
-}
 
 std::optional<PdfBox> BoxOf(QPDFObjectHandle rect) {
   if (!rect.isRectangle()) return std::nullopt;
@@ -162,6 +150,20 @@ class FieldWalker {
       field.value = holder->object.getKey("/V");
       field.valueSource = field.value.isIndirect() ? LocatorOf(field.value)
                                                    : Extend(holder->where, {"/V", 0});
+    } else if (kids.isArray()) {
+      // Other signing tools write the value on the widget when the field
+      // keeps its widget apart.
+      int n = kids.getArrayNItems();
+      for (int i = 0; i < n; ++i) {
+        QPDFObjectHandle kid = kids.getArrayItem(i);
+        if (!kid.isDictionary() || !kid.hasKey("/V")) continue;
+        field.value = kid.getKey("/V");
+        field.valueSource =
+            field.value.isIndirect()
+                ? LocatorOf(field.value)
+                : Extend(ChildLocator(node.where, kids, "/Kids", static_cast<std::size_t>(i)), {"/V", 0});
+        break;
+      }
     }
 
     QPDFObjectHandle widget;
@@ -220,9 +222,10 @@ std::optional<std::size_t> ParseUnsigned(std::string_view text, std::size_t& pos
 
 PdfDocument::~PdfDocument() = default;
 
-std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
-  auto file = ReadWholeFile(path);
-  if (!file) return nullptr;
+std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path, OpenFailure* failure) {
+  if (failure != nullptr) *failure = OpenFailure::Unreadable;
+  auto file = ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+  if (!file || file->empty()) return nullptr;
   std::unique_ptr<PdfDocument> doc(new PdfDocument());
   doc->file_ = std::move(*file);
   try {
@@ -267,6 +270,9 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
       SourceLocator fields_at = fields.isIndirect() ? LocatorOf(fields) : Extend(acro_at, {"/Fields", 0});
       FieldWalker(std::move(widget_pages), doc->fields_).Walk(fields, fields_at);
     }
+  } catch (const QPDFExc& e) {
+    if (failure != nullptr && e.getErrorCode() == qpdf_e_password) *failure = OpenFailure::NeedsPassword;
+    return nullptr;
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -356,10 +362,16 @@ std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const S
   }
 }
 
-std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& where) {
+std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& where,
+                                                         QPDFObjectHandle decrypted) {
   auto found = Locate(where);
   if (!found) return std::nullopt;
-  return DictionaryLines(found->first, found->second);
+  if (!encrypted_) return DictionaryLines(found->first, found->second);
+  try {
+    return DecryptedDictionaryLines(found->first, found->second, decrypted);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<Bytes> ReadStreamData(QPDFObjectHandle stream, std::size_t limit) {

@@ -58,7 +58,12 @@ struct PdfFormField {
 
 class PdfDocument {
  public:
-  static std::unique_ptr<PdfDocument> Open(const std::string& path);
+  enum class OpenFailure { Unreadable, NeedsPassword };
+
+  // Nothing when the file is no PDF qpdf can read; `failure` then says why.
+  // An encrypted document opens when its user password is empty.
+  static std::unique_ptr<PdfDocument> Open(const std::string& path,
+                                           OpenFailure* failure = nullptr);
   ~PdfDocument();
 
   bool encrypted() const { return encrypted_; }
@@ -66,8 +71,12 @@ class PdfDocument {
   const std::vector<PdfFormField>& fields() const { return fields_; }
 
   // The dictionary written at `where`, rebuilt as "<<\n/Key value\n...>>"
-  // from the source bytes with every value verbatim.
-  std::optional<std::string> DictionarySource(const SourceLocator& where);
+  // from the source bytes with every value verbatim. In an encrypted document
+  // the source holds its strings enciphered: there a value that is or holds a
+  // string is written from `decrypted` (the same dictionary as qpdf read it)
+  // instead, keys and order staying as in the source.
+  std::optional<std::string> DictionarySource(const SourceLocator& where,
+                                              QPDFObjectHandle decrypted);
 
  private:
   PdfDocument() = default;

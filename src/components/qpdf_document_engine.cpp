@@ -11,19 +11,19 @@ std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
   document_.reset();
   current_page_ = 1;
   if (path.empty()) return 0;
-  document_ = PdfDocument::Open(path);
-  return document_ ? 1 : 0;
+  PdfDocument::OpenFailure failure = PdfDocument::OpenFailure::Unreadable;
+  document_ = PdfDocument::Open(path, &failure);
+  if (document_) return 1;
+  return failure == PdfDocument::OpenFailure::NeedsPassword ? kLoadNeedsPassword : 0;
 }
 
 std::int32_t QpdfDocumentEngine::IsEncrypted() const {
   return document_ && document_->encrypted() ? 1 : 0;
 }
 
-// Field values are handed on as their source text, and an encrypted file
-// keeps its strings enciphered there: such a document is not read.
-std::int32_t QpdfDocumentEngine::UnlockForReading() {
-  return document_ && !document_->encrypted() ? 1 : 0;
-}
+// An encrypted document opened at all was opened with the empty user
+// password, and its field values come from the decrypted objects.
+std::int32_t QpdfDocumentEngine::UnlockForReading() { return document_ ? 1 : 0; }
 
 void QpdfDocumentEngine::SetCoordinateOrigin(std::int32_t origin) {
   if (origin == kOriginTopLeft || origin == kOriginBottomLeft) origin_ = origin;
@@ -70,7 +70,7 @@ std::string QpdfDocumentEngine::FormFieldValue(std::int32_t field) const {
   try {
     if (f->kind == kFieldSignature) {
       if (!value.isDictionary()) return {};
-      return document_->DictionarySource(f->valueSource).value_or(std::string());
+      return document_->DictionarySource(f->valueSource, value).value_or(std::string());
     }
     if (value.isString()) return value.getUTF8Value();
     if (value.isName()) return value.getName().substr(1);

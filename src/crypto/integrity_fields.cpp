@@ -18,6 +18,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 constexpr std::string_view kSha1 = "adbe.pkcs7.sha1";
 constexpr std::string_view kDetached = "adbe.pkcs7.detached";
+// What current signing tools write: a detached CMS signature like the above.
+constexpr std::string_view kCadesDetached = "ETSI.CAdES.detached";
 
 }  // namespace
 
@@ -29,7 +31,8 @@ Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& doc
   if (!lookup.read) return kFail;
 
   const bool sha1 = EqualsNoCase(record.SubFilter, kSha1);
-  const bool detached = EqualsNoCase(record.SubFilter, kDetached);
+  const bool detached =
+      EqualsNoCase(record.SubFilter, kDetached) || EqualsNoCase(record.SubFilter, kCadesDetached);
 
   // A stated certificate wins over Contents as the data, even for the PKCS #7
   // sub-filters, which then get the certificate to verify.

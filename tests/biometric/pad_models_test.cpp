@@ -90,7 +90,9 @@ TEST(DecodePdfTextString, HonoursByteOrderMarksAndSurvivesBadInput) {
       {"FEFF004100", u"A"},  // odd byte count: the last byte is dropped
       {"FEFF", u""},
       {"FEFFD800", std::u16string(1, char16_t{0xD800})},  // a lone surrogate passes through
-      {"feff0041", u"feff0041"},                          // the mark is case-sensitive
+      {"feff0041", u"A"},                                 // hex digits in either case
+      {"fFfE4100", u"A"},
+      {"feffery", u"feffery"},                            // not hex: plain text
       {"M\xC3\xBCller", u"M\u00FCller"},                  // valid UTF-8
       {"M\xFCller", u"M\u00FCller"},                      // else Latin-1
       // A blank makes the rest plain bytes, which are then paired as UTF-16.

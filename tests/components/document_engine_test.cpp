@@ -243,7 +243,6 @@ TEST(QpdfDocumentEngine, RefusesWhatItCannotRead) {
   ASSERT_EQ(test::Run("qpdf --encrypt '' owner 256 -- '" + plain + "' '" + owner_only + "' 2>/dev/null"), 0);
   std::string damaged = FormDocument(Layout::kPlain).substr(0, 300);
   const std::string refused[] = {
-      locked,
       test::WriteTemp("damaged.pdf", damaged),
       test::WriteTemp("garbage.pdf", "%PDF-1.4\n\x01\x02\x03 this is no PDF at all"),
       test::WriteTemp("tiff.pdf", std::string("II*\0\x08\0\0\0", 8)),
@@ -259,10 +258,23 @@ TEST(QpdfDocumentEngine, RefusesWhatItCannotRead) {
     EXPECT_EQ(engine.UnlockForReading(), 0) << path;
   }
 
-  // Readable without a password, but its strings are stored enciphered.
+  // A password we do not have is named as the reason.
+  ASSERT_EQ(engine.LoadFromFile(plain), 1);
+  EXPECT_EQ(engine.LoadFromFile(locked), kLoadNeedsPassword);
+  EXPECT_EQ(engine.FormFieldCount(), 0);
+  EXPECT_EQ(engine.UnlockForReading(), 0);
+
+  // Readable without a password: the values come deciphered, as written.
   ASSERT_EQ(engine.LoadFromFile(owner_only), 1);
   EXPECT_NE(engine.IsEncrypted(), 0);
-  EXPECT_EQ(engine.UnlockForReading(), 0);
+  EXPECT_EQ(engine.UnlockForReading(), 1);
+  bool seen = false;
+  for (std::int32_t n = 1; n <= engine.FormFieldCount(); ++n) {
+    if (engine.FormFieldName(n) != "form.direct") continue;
+    EXPECT_EQ(engine.FormFieldValue(n), "<<\n/M (x)\n/Reason (deep)\n>>");  // as qpdf wrote it
+    seen = true;
+  }
+  EXPECT_TRUE(seen);
 
   ASSERT_EQ(engine.LoadFromFile(plain), 1);
   EXPECT_EQ(engine.UnlockForReading(), 1);
