@@ -1,11 +1,11 @@
 #include "app/check_integrity.h"
 
-#include <fstream>
 #include <limits>
 #include <new>
 #include <optional>
 
 #include "app/messenger.h"
+#include "base/input_file.h"
 #include "base/utf.h"
 #include "biometric/pdf_text_string.h"
 #include "components/document_engine.h"
@@ -27,6 +27,7 @@ constexpr int kIntact = 2049;
 constexpr int kCheckFailed = 2050;
 constexpr int kNotATiff = 2051;
 constexpr int kUnknownError = 2052;
+constexpr int kNotWholeDocument = 2102;
 
 // Field names, Name and Reason may be hex text strings behind a byte-order mark.
 std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
@@ -51,10 +52,24 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
     UiPort& port = messenger.port;
     ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified,
                          [&port](const UiMessage& message) { port.ShowMessage(message); });
-    FieldVerdict verdict{Readable(engine->FormFieldName(field)), Readable(record.Name),
-                         Readable(record.Reason), record.SigningTime, verified};
-    messenger.Tell(verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
-                   {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
+    FieldVerdict verdict;
+    verdict.field = Readable(engine->FormFieldName(field));
+    verdict.name = Readable(record.Name);
+    verdict.reason = Readable(record.Reason);
+    verdict.timestamp = record.SigningTime;
+    verdict.verified = verified;
+    verdict.coverage = MeasureCoverage(context.documentPath, record.ByteRange);
+    if (verdict.coverage && !verdict.coverage->wholeDocument)
+      verdict.coverageNote =
+          FormatMessage(kNotWholeDocument, context.language,
+                        {verdict.coverage->signedBytes, verdict.coverage->fileBytes});
+    // The verdict as the rules word it, and below it what the signature
+    // leaves out, so that every window shows both in one box.
+    UiMessage message =
+        messenger.Compose(verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
+                          {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
+    if (!verdict.coverageNote.empty()) message.text += "\n\n" + verdict.coverageNote;
+    port.ShowMessage(message);
     result.fields.push_back(std::move(verdict));
   }
   return checked;
@@ -63,16 +78,8 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
 // The whole file in one buffer (the own hash is taken over all of it);
 // nullopt when it cannot be read or does not fit in memory.
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > std::numeric_limits<std::size_t>::max())
-    return std::nullopt;
-  in.seekg(0);
   try {
-    Bytes bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
+    return ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }

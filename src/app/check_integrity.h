@@ -3,11 +3,13 @@
 // the document's own whole-file hash when a PDF has no readable signature
 // dictionaries, and the TIFF component's check for a TIFF. Every outcome is
 // told through the port.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/string_table.h"
 #include "app/ui_port.h"
+#include "crypto/range_coverage.h"
 
 namespace kv {
 
@@ -34,6 +36,11 @@ struct FieldVerdict {
   std::string reason;
   std::string timestamp;
   bool verified = false;
+  // What the signed ranges cover; nothing when they could not be measured.
+  std::optional<RangeCoverage> coverage;
+  // The line shown under the verdict when the signature leaves part of the
+  // file out (string 2102), else empty.
+  std::string coverageNote;
 };
 
 // What the command found, for callers that report beyond the messages.

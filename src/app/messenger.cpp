@@ -2,15 +2,20 @@
 
 namespace kv {
 
-void Messenger::Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args,
-                     bool systemModal) const {
+UiMessage Messenger::Compose(int id, BoxIcon icon, const std::vector<MessageArg>& args,
+                             bool systemModal) const {
   UiMessage message;
   message.id = id;
   message.text = FormatMessage(id, language, args);
   message.caption = LoadString(kCaptionId, language);
   message.icon = icon;
   message.systemModal = systemModal;
-  port.ShowMessage(message);
+  return message;
+}
+
+void Messenger::Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args,
+                     bool systemModal) const {
+  port.ShowMessage(Compose(id, icon, args, systemModal));
 }
 
 void Messenger::TellText(const std::string& text, BoxIcon icon) const {

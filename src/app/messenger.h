@@ -16,6 +16,9 @@ struct Messenger {
   // String `id` formatted with `args`, captioned with string 2000.
   void Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},
             bool systemModal = true) const;
+  // The message Tell would show, for a caller that adds to its text first.
+  UiMessage Compose(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},
+                    bool systemModal = true) const;
   // A text from outside the table (id 0), e.g. a settings problem.
   void TellText(const std::string& text, BoxIcon icon) const;
   // What a decryption asked to show, in order.

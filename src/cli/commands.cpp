@@ -184,15 +184,25 @@ int RunCheck(const Options& options) {
           .Key("name").String(field.name)
           .Key("reason").String(field.reason)
           .Key("timestamp").String(field.timestamp)
-          .EndObject();
+          .Key("coversWholeDocument").Bool(field.coverage && field.coverage->wholeDocument);
+      std::optional<std::int64_t> signedBytes, fileBytes;
+      if (field.coverage) {
+        signedBytes = field.coverage->signedBytes;
+        fileBytes = field.coverage->fileBytes;
+      }
+      IntOrNull(json, "signedBytes", signedBytes);
+      IntOrNull(json, "fileBytes", fileBytes);
+      json.EndObject();
     }
     json.EndArray();
     WriteMessages(json, port.messages());
     PrintJson(json.EndObject());
   } else {
-    for (const FieldVerdict& field : result.fields)
+    for (const FieldVerdict& field : result.fields) {
       std::printf("%s: %s\n", PrintableText(field.field).c_str(),
                   field.verified ? "verified" : "NOT verified");
+      if (!field.coverageNote.empty()) std::printf("  %s\n", field.coverageNote.c_str());
+    }
   }
   return status;
 }

@@ -125,7 +125,9 @@ std::string CommandHelp(Command command) {
       return "Usage: keldravista-cli export DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
              "\n"
              "Writes each signature's record (.sdb) and points (.csv) into DIR, which is\n"
-             "created when missing. Files of the same name are replaced.\n"
+             "created when missing. The files are readable by their owner only. A file\n"
+             "already there is never replaced: unless it holds the same bytes, that\n"
+             "signature is not written (message 2029).\n"
              "\n" + keyHelp +
              "  --out DIR             the folder for the files\n"
              "  --json                {\"document\", \"written\", \"total\", \"files\", \"messages\"}\n";
@@ -144,8 +146,13 @@ std::string CommandHelp(Command command) {
              "Checks whether the document was changed after it was signed. Exit status 0\n"
              "when every signature verifies or the document is intact.\n"
              "\n"
+             "A signature that leaves part of the file unsigned (bytes appended after\n"
+             "signing) is told in a line under its verdict.\n"
+             "\n"
              "  --json                {\"document\", \"fields\": [{\"field\", \"verified\", \"name\",\n"
-             "                        \"reason\", \"timestamp\"}], \"messages\"}\n";
+             "                        \"reason\", \"timestamp\", \"coversWholeDocument\",\n"
+             "                        \"signedBytes\", \"fileBytes\"}], \"messages\"}\n"
+             "                        (the byte counts are null when the ranges do not fit)\n";
   }
   return {};
 }

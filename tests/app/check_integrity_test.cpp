@@ -164,12 +164,15 @@ TEST_F(CheckIntegrityTest, OneVerdictPerSignedFieldOnAPage) {
   IntegrityCheckResult result = CheckIntegrity(Pdf(path), port_);
 
   ExpectShown({{2043, BoxIcon::Information}, {2045, BoxIcon::Information}});
+  // The ranges leave out more than a signature value: a line says so.
   EXPECT_EQ(port_.messages[0].text,
             "--- V A L I D ----\n\n\nSignature field: Ap\n\nName: Jane\n\nReason: Test (1\n\n"
-            "Timestamp: D:20240102030405Z");
+            "Timestamp: D:20240102030405Z\n\n"
+            "The signature does not cover the whole document: 150 of its 200 bytes are signed.");
   EXPECT_EQ(port_.messages[1].text,
             "--- I N V A L I D ----\n\n\nSignature field: Moved\n\nName: Bob\n\nReason: OK\n\n"
-            "Timestamp: D:20240102030405Z");
+            "Timestamp: D:20240102030405Z\n\n"
+            "The signature does not cover the whole document: 149 of its 200 bytes are signed.");
   ASSERT_EQ(result.fields.size(), 2u);
   EXPECT_TRUE(result.fields[0].verified);
   EXPECT_EQ(result.fields[0].field, "Ap");
