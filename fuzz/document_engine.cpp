@@ -1,33 +1,16 @@
 // The document engine and the PDF seal component on arbitrary file bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "components/field_rectangle.h"
 #include "components/qpdf_document_engine.h"
 #include "components/qpdf_pdf_seal.h"
-
-namespace {
-
-// The engine opens files by path; one scratch file per fuzzing process.
-const std::string& ScratchPath() {
-  static const std::string path = "/tmp/kv-fuzz-engine-" + std::to_string(::getpid()) + ".pdf";
-  return path;
-}
-
-}  // namespace
+#include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = ScratchPath();
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  const std::string path = kv::fuzz::WriteScratch("engine", ".pdf", data, size);
+  if (path.empty()) return 0;
   kv::QpdfDocumentEngine engine;
   if (engine.LoadFromFile(path) == 1) {
     if (engine.IsEncrypted() == 0 || engine.UnlockForReading() == 1) {

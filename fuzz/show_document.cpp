@@ -1,16 +1,14 @@
 // The whole "Show the signature data..." of a document given as file bytes,
 // as the command-line tool runs it: open (PDF or TIFF), choose a key, walk
 // every signature; then the integrity check of the same document.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "app/session.h"
 #include "app/session_check.h"
 #include "app/show_signature_data.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -28,22 +26,11 @@ class QuietPort : public kv::UiPort {
   std::optional<std::string> PickDocument(const std::string&) override { return std::nullopt; }
 };
 
-// Sessions open documents by path; one scratch file per fuzzing process.
-const std::string& ScratchPath() {
-  static const std::string path = "/tmp/kv-fuzz-show-" + std::to_string(::getpid()) + ".doc";
-  return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = ScratchPath();
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  const std::string path = kv::fuzz::WriteScratch("show", ".doc", data, size);
+  if (path.empty()) return 0;
   QuietPort port;
   kv::SessionOptions options;
   options.settingsPath = "/nonexistent/kv-fuzz-settings.ini";

@@ -68,17 +68,58 @@ struct PdfsigDocuments {
     for (char c : std::string("\n% appended after signing\n")) copy.push_back(static_cast<std::uint8_t>(c));
     WriteFile(appended, copy);
     nssDir_ = nss;
+    p12_ = p12;
   }
 
-  // pdfsig's own verdict on `path`, without judging the certificate.
-  bool PdfsigSaysValid(const std::string& path) const {
+  // What pdfsig reports on `path`, without judging the certificate.
+  std::string PdfsigReport(const std::string& path) const {
     std::string out;
     Run("pdfsig -nssdir " + Quote(nssDir_) + " -nocert " + Quote(path) + " 2>&1", &out);
-    return out.find("Signature Validation: Signature is Valid.") != std::string::npos;
+    return out;
+  }
+
+  // pdfsig's own verdict on `path` (its only, or its last, signature).
+  bool PdfsigSaysValid(const std::string& path) const {
+    std::string out = PdfsigReport(path);
+    std::size_t last = out.rfind("Signature Validation: ");
+    const std::string valid = "Signature Validation: Signature is Valid.";
+    return last != std::string::npos && out.compare(last, valid.size(), valid) == 0;
+  }
+
+  // pdfsig signs the existing field `field` of `in` into `out` with the
+  // test signer, giving `reason`.
+  bool SignField(const std::string& in, const std::string& field, const std::string& out,
+                 const std::string& reason) {
+    return Sign("-sign " + Quote(field) + " -reason " + Quote(reason), in, out);
+  }
+
+  // pdfsig adds a signature in a new field "Later", giving `reason`. The
+  // document may be encrypted as long as its user password is empty.
+  bool AddSignature(const std::string& in, const std::string& out, const std::string& reason) {
+    return Sign("-add-signature -new-signature-field-name Later -reason " + Quote(reason), in, out);
+  }
+
+  // mutool signs the signature widget that is object `widget` of `in`, with
+  // the same signer.
+  bool MutoolSign(const std::string& in, int widget, const std::string& out) {
+    return Tool("mutool sign -s " + Quote(p12_) + " -P test -o " + Quote(out) + " " + Quote(in) + " " +
+                std::to_string(widget) + " 2>&1");
   }
 
  private:
+  bool Sign(const std::string& what, const std::string& in, const std::string& out) {
+    return Tool("pdfsig -nssdir " + Quote(nssDir_) + " -nick signer " + what + " " + Quote(in) + " " +
+                Quote(out) + " 2>&1");
+  }
+  bool Tool(const std::string& command) {
+    std::string output;
+    if (Run(command, &output) == 0) return true;
+    log = command + "\n" + output;
+    return false;
+  }
+
   std::string nssDir_;
+  std::string p12_;
 };
 
 }  // namespace kv::test
