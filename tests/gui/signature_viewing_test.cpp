@@ -119,8 +119,7 @@ TEST_F(Viewing, SingleLayoutInBothLanguages) {
     for (int id : {1, 2, 1003, 1017, 1028}) EXPECT_TRUE(Visible(*d, id)) << id;
     for (int id : {1004, 1016, 1021, 1022, 1026}) EXPECT_FALSE(Visible(*d, id)) << id;
     for (int id : {1015, 1019, 1020}) EXPECT_EQ(d->Control(id), nullptr) << id;
-    // The graph windows are not there yet: their buttons rest.
-    EXPECT_FALSE(Enabled(*d, 1017));
+    EXPECT_TRUE(Enabled(*d, 1017));
   }
 }
 

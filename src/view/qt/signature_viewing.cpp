@@ -8,6 +8,7 @@
 #include "app/message_format.h"
 #include "biometric/pad_models.h"
 #include "biometric/point_decoder.h"
+#include "graphs/qt/graph_dialog.h"
 #include "view/qt/signature_drawing_widget.h"
 #include "view/qt/signature_image_file.h"
 #include "view/view_texts.h"
@@ -212,8 +213,53 @@ void CSignatureViewing::SetGraphButtonEnabled(int buttonId, bool enabled) {
   if (QWidget* button = Control(buttonId)) button->setEnabled(enabled);
 }
 
-void CSignatureViewing::GraphDialogClosed(GraphWindowMode) {
-  // No graph window is opened from here yet, so there is none to forget.
+void CSignatureViewing::GraphDialogClosed(GraphWindowMode mode) { GraphWindowSlot(mode) = nullptr; }
+
+QPointer<CGraphDlg>& CSignatureViewing::GraphWindowSlot(GraphWindowMode mode) {
+  switch (mode) {
+    case GraphWindowMode::Reference: return graphReference_;
+    case GraphWindowMode::Comparison: return graphCompare_;
+    case GraphWindowMode::Document: break;
+  }
+  return graphSingle_;
+}
+
+CGraphDlg* CSignatureViewing::GraphWindow(GraphWindowMode mode) const {
+  return const_cast<CSignatureViewing*>(this)->GraphWindowSlot(mode);
+}
+
+void CSignatureViewing::ConnectGraphButtons() {
+  for (int id : {kGraph, kReferenceGraph, kCompareGraphs}) {
+    connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, [this, id] { OpenGraphWindow(id); });
+  }
+}
+
+void CSignatureViewing::OpenGraphWindow(int buttonId) {
+  const GraphWindowMode mode = buttonId == kReferenceGraph ? GraphWindowMode::Reference
+                               : buttonId == kCompareGraphs ? GraphWindowMode::Comparison
+                                                            : GraphWindowMode::Document;
+  QPointer<CGraphDlg>& window = GraphWindowSlot(mode);
+  if (window.isNull()) window = new CGraphDlg(this, mode, setup_.language, this);
+  switch (mode) {
+    case GraphWindowMode::Document:
+      window->name1 = "Signatur 1";
+      window->SetSignature1(signature1_);
+      break;
+    case GraphWindowMode::Reference:
+      window->name1 = "Vergleichsunterschrift";
+      window->SetSignature1(signature2_);
+      break;
+    case GraphWindowMode::Comparison:
+      window->name1 = "Unterschrift 1";
+      window->name2 = "Vergleichsunterschrift";
+      window->SetSignature1(signature1_);
+      window->SetSignature2(signature2_);
+      break;
+  }
+  window->ReloadGraphs();
+  if (window->isHidden()) window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 void CSignatureViewing::SaveImage() {

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@
 #include "view/qt/drawing_control.h"
 
 namespace kv {
+
+class CGraphDlg;
 
 struct ViewingSetup {
   Language language = Language::English;
@@ -90,6 +93,13 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   void SetGraphButtonEnabled(int buttonId, bool enabled) override;
   void GraphDialogClosed(GraphWindowMode mode) override;
 
+  // What the graph buttons 1017, 1022 and 1021 do: open the graph window of
+  // their kind on the first press, load it again on the next, and bring it
+  // to the front.
+  void OpenGraphWindow(int buttonId);
+  // The open graph window of `mode`, or null.
+  CGraphDlg* GraphWindow(GraphWindowMode mode) const;
+
  public slots:
   void accept() override;
   void reject() override;
@@ -124,6 +134,8 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   void SaveImage();
   void CopyImage();
   void SetText(int id, const std::string& text);
+  void ConnectGraphButtons();
+  QPointer<CGraphDlg>& GraphWindowSlot(GraphWindowMode mode);
 
   Bytes signature1_;
   Bytes signature2_;
@@ -136,6 +148,10 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   std::map<int, QWidget*> controls_;
   DrawingControl drawing1_;
   DrawingControl drawing2_;
+  // The graph windows, children of this dialog: they go with it.
+  QPointer<CGraphDlg> graphSingle_;
+  QPointer<CGraphDlg> graphReference_;
+  QPointer<CGraphDlg> graphCompare_;
   QPushButton* saveImageButton_ = nullptr;
   QPushButton* copyImageButton_ = nullptr;
 };
