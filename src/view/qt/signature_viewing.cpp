@@ -97,7 +97,10 @@ CSignatureViewing::CSignatureViewing(Bytes signature, Bytes reference, bool comp
   }
 }
 
-CSignatureViewing::~CSignatureViewing() = default;
+CSignatureViewing::~CSignatureViewing() {
+  // The graph windows go first, while this dialog is still whole for them.
+  for (QPointer<CGraphDlg>* window : {&graphSingle_, &graphReference_, &graphCompare_}) delete window->data();
+}
 
 std::unique_ptr<CSignatureViewing> CSignatureViewing::ForView(const SignatureView& view, ViewingSetup setup,
                                                              QWidget* parent) {
@@ -211,55 +214,6 @@ void CSignatureViewing::Replay() {
 
 void CSignatureViewing::SetGraphButtonEnabled(int buttonId, bool enabled) {
   if (QWidget* button = Control(buttonId)) button->setEnabled(enabled);
-}
-
-void CSignatureViewing::GraphDialogClosed(GraphWindowMode mode) { GraphWindowSlot(mode) = nullptr; }
-
-QPointer<CGraphDlg>& CSignatureViewing::GraphWindowSlot(GraphWindowMode mode) {
-  switch (mode) {
-    case GraphWindowMode::Reference: return graphReference_;
-    case GraphWindowMode::Comparison: return graphCompare_;
-    case GraphWindowMode::Document: break;
-  }
-  return graphSingle_;
-}
-
-CGraphDlg* CSignatureViewing::GraphWindow(GraphWindowMode mode) const {
-  return const_cast<CSignatureViewing*>(this)->GraphWindowSlot(mode);
-}
-
-void CSignatureViewing::ConnectGraphButtons() {
-  for (int id : {kGraph, kReferenceGraph, kCompareGraphs}) {
-    connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, [this, id] { OpenGraphWindow(id); });
-  }
-}
-
-void CSignatureViewing::OpenGraphWindow(int buttonId) {
-  const GraphWindowMode mode = buttonId == kReferenceGraph ? GraphWindowMode::Reference
-                               : buttonId == kCompareGraphs ? GraphWindowMode::Comparison
-                                                            : GraphWindowMode::Document;
-  QPointer<CGraphDlg>& window = GraphWindowSlot(mode);
-  if (window.isNull()) window = new CGraphDlg(this, mode, setup_.language, this);
-  switch (mode) {
-    case GraphWindowMode::Document:
-      window->name1 = "Signatur 1";
-      window->SetSignature1(signature1_);
-      break;
-    case GraphWindowMode::Reference:
-      window->name1 = "Vergleichsunterschrift";
-      window->SetSignature1(signature2_);
-      break;
-    case GraphWindowMode::Comparison:
-      window->name1 = "Unterschrift 1";
-      window->name2 = "Vergleichsunterschrift";
-      window->SetSignature1(signature1_);
-      window->SetSignature2(signature2_);
-      break;
-  }
-  window->ReloadGraphs();
-  if (window->isHidden()) window->show();
-  window->raise();
-  window->activateWindow();
 }
 
 void CSignatureViewing::SaveImage() {

@@ -90,15 +90,14 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   QWidget* Control(int id) const;
   SignatureDrawing* Drawing(int id) const;
 
-  void SetGraphButtonEnabled(int buttonId, bool enabled) override;
-  void GraphDialogClosed(GraphWindowMode mode) override;
-
-  // What the graph buttons 1017, 1022 and 1021 do: open the graph window of
-  // their kind on the first press, load it again on the next, and bring it
-  // to the front.
-  void OpenGraphWindow(int buttonId);
+  // What the graph buttons do: opens the graph window of `mode` on first use,
+  // then loads it with the signatures again and brings it to the front.
+  void ShowGraphWindow(GraphWindowMode mode);
   // The open graph window of `mode`, or null.
   CGraphDlg* GraphWindow(GraphWindowMode mode) const;
+
+  void SetGraphButtonEnabled(int buttonId, bool enabled) override;
+  void GraphDialogClosed(GraphWindowMode mode) override;
 
  public slots:
   void accept() override;
@@ -125,6 +124,7 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   DrawingControl AddDrawing(int id, const std::string& name);
   QLabel* AddErrorText();
   QWidget* ImageButtons();
+  void ConnectGraphButtons();
 
   void StartUp();
   bool ConfigureDrawings();
@@ -134,8 +134,7 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   void SaveImage();
   void CopyImage();
   void SetText(int id, const std::string& text);
-  void ConnectGraphButtons();
-  QPointer<CGraphDlg>& GraphWindowSlot(GraphWindowMode mode);
+  QPointer<CGraphDlg>& GraphSlot(GraphWindowMode mode);
 
   Bytes signature1_;
   Bytes signature2_;
@@ -148,12 +147,12 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   std::map<int, QWidget*> controls_;
   DrawingControl drawing1_;
   DrawingControl drawing2_;
-  // The graph windows, children of this dialog: they go with it.
+  QPushButton* saveImageButton_ = nullptr;
+  QPushButton* copyImageButton_ = nullptr;
+  // The graph windows, made on first use; each tells when it closes.
   QPointer<CGraphDlg> graphSingle_;
   QPointer<CGraphDlg> graphReference_;
   QPointer<CGraphDlg> graphCompare_;
-  QPushButton* saveImageButton_ = nullptr;
-  QPushButton* copyImageButton_ = nullptr;
 };
 
 }  // namespace kv
