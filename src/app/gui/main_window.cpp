@@ -51,6 +51,22 @@ DocumentDisplayTexts DisplayTexts(Language language) {
   return t;
 }
 
+// `label` broken at the blank that leaves its longer line shortest, when it
+// is wider than `room`.
+QString TwoLineLabel(const QString& label, const QFontMetrics& metrics, int room) {
+  if (metrics.horizontalAdvance(label) <= room) return label;
+  QString best = label;
+  int bestWidth = metrics.horizontalAdvance(label);
+  for (qsizetype i = label.indexOf(QLatin1Char(' ')); i > 0; i = label.indexOf(QLatin1Char(' '), i + 1)) {
+    const int width = std::max(metrics.horizontalAdvance(label.left(i)), metrics.horizontalAdvance(label.mid(i + 1)));
+    if (width < bestWidth) {
+      bestWidth = width;
+      best = label.left(i) + QLatin1Char('\n') + label.mid(i + 1);
+    }
+  }
+  return best;
+}
+
 // The one local file a drag carries, if that is all it carries.
 std::optional<QString> DraggedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
@@ -108,16 +124,10 @@ void CKeldravistaDlg::CreateControls() {
   exportButton_ = makeButton(UiText::ExportButton, 325, 1, 83, 35, false);
   aboutButton_ = makeButton(UiText::AboutButton, 431, 1, 50, 16, true);
   exitButton_ = makeButton(UiText::ExitButton, 431, 19, 50, 16, true);
-  // The longer labels break over two lines, as in a tall button of the template.
-  for (QPushButton* b : {openButton_, keyButton_, showButton_, checkButton_, exportButton_}) {
-    QString label = b->text();
-    const int room = b->width() - 8;
-    if (b->fontMetrics().horizontalAdvance(label) > room) {
-      int space = label.lastIndexOf(QLatin1Char(' '), label.size() / 2 + 4);
-      if (space > 0) label[space] = QLatin1Char('\n');
-      b->setText(label);
-    }
-  }
+  // A label too long for its button breaks over two lines, as in the tall
+  // buttons of the template.
+  for (QPushButton* b : {openButton_, keyButton_, showButton_, checkButton_, exportButton_})
+    b->setText(TwoLineLabel(b->text(), b->fontMetrics(), b->width() - 8));
 
   documentView_ = new QtDocumentDisplay(this, DisplayTexts(language_));
   documentView_->setGeometry(units.Rect(4, 38, 477, 258));
