@@ -35,14 +35,21 @@ inline std::vector<std::string> Texts(const std::vector<SeenBox>& boxes) {
   return texts;
 }
 
-// The visible dialog of type T that the window opened, other than the
+// Whether `widget` was opened by `window`: its owner chain leads there.
+inline bool OwnedBy(const QWidget* widget, const QWidget* window) {
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget())
+    if (w == window) return true;
+  return false;
+}
+
+// The visible dialog of type T that `window` opened, other than the
 // command's progress; null when there is none.
 template <typename T>
-T* OpenDialog(gui::CKeldravistaDlg* window = nullptr) {
+T* OpenDialog(gui::CKeldravistaDlg* window) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<T*>(w);
-    if (dialog == nullptr || !dialog->isVisible() || static_cast<QWidget*>(dialog) == window) continue;
-    if (window != nullptr && static_cast<QWidget*>(dialog) == window->progress().dialog()) continue;
+    if (dialog == nullptr || !dialog->isVisible() || !OwnedBy(dialog, window)) continue;
+    if (static_cast<QWidget*>(dialog) == window->progress().dialog()) continue;
     return dialog;
   }
   return nullptr;
@@ -50,7 +57,7 @@ T* OpenDialog(gui::CKeldravistaDlg* window = nullptr) {
 
 // Waits up to `ms` for a dialog of type T.
 template <typename T>
-T* WaitForDialog(gui::CKeldravistaDlg* window = nullptr, int ms = 20000) {
+T* WaitForDialog(gui::CKeldravistaDlg* window, int ms = 20000) {
   T* dialog = nullptr;
   QTest::qWaitFor([&] { return (dialog = OpenDialog<T>(window)) != nullptr; }, ms);
   return dialog;
@@ -72,17 +79,25 @@ inline void Choose(QFileDialog* dialog, const std::string& path) {
   static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its accept()
 }
 
+struct WindowSetup {
+  bool useProfile = false;
+  std::optional<std::string> commandLine;
+  std::string settingsPath;  // a file in the harness's folder when empty
+  Language language = Language::English;
+};
+
 class WindowHarness {
  public:
   // Answers a dialog that is not a message box; it must close the dialog.
   using Answerer = std::function<void(QDialog*)>;
 
-  explicit WindowHarness(bool useProfile = false, std::optional<std::string> commandLine = std::nullopt) {
+
+  explicit WindowHarness(WindowSetup setup = {}) {
     gui::WindowOptions options;
-    options.session.settingsPath = dir / "settings.ini";
-    options.session.useProfile = useProfile;
-    options.session.language = Language::English;
-    options.commandLineDocument = std::move(commandLine);
+    options.session.settingsPath = setup.settingsPath.empty() ? dir / "settings.ini" : setup.settingsPath;
+    options.session.useProfile = setup.useProfile;
+    options.session.language = setup.language;
+    options.commandLineDocument = std::move(setup.commandLine);
     window = std::make_unique<gui::CKeldravistaDlg>(options);
   }
 
