@@ -96,7 +96,6 @@ void CPrivateKeyAndPassword::ChooseFile() {
   connect(chooser, &QFileDialog::finished, this, [this, chooser](int result) {
     if (result != QDialog::Accepted || chooser->selectedFiles().isEmpty()) return;
     setKeyFilePath(chooser->selectedFiles().first());
-    passwordEdit_->setText(password_);
   });
   chooser->open();
 }
