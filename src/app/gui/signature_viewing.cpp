@@ -37,6 +37,7 @@ class SignatureTextsDialog : public QDialog {
     QPushButton* cancel = buttons->addButton(Text(UiText::CancelButton, language), QDialogButtonBox::RejectRole);
     next->setDefault(true);
     layout->addWidget(buttons);
+    resize(QSize(fontMetrics().averageCharWidth() * 50, 0).expandedTo(sizeHint()));
     connect(next, &QPushButton::clicked, this, [this] { done(kViewNext); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(kViewCancel); });
   }

@@ -11,7 +11,7 @@ struct Entry {
 Entry Lookup(UiText id) {
   switch (id) {
     case UiText::OpenDocumentButton: return {"Open the PDF/TIFF...", "PDF/TIFF öffnen..."};
-    case UiText::OpenKeyButton: return {"Open the RSA key file...", "RSA-Schlüsseldatei öffnen..."};
+    case UiText::OpenKeyButton: return {"Open the RSA key file...", "RSA-Schlüssel öffnen..."};
     case UiText::ShowButton: return {"Show the signature data...", "Signaturdaten anzeigen..."};
     case UiText::CheckButton: return {"Check the document integrity...", "Dokumentintegrität prüfen..."};
     case UiText::ExportButton: return {"Export the signature data...", "Signaturdaten exportieren..."};
