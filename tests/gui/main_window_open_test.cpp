@@ -41,6 +41,11 @@ TEST(MainWindowOpen, DocumentsByContentWithTheirMessagesAndTheButtonsFollowing) 
   std::string embedding = KitTiff(h.dir, "carrier.tif", R"({"embedPdf": true, "pages": [{}]})");
   std::string notADocument = h.dir / "notes.pdf";
   WriteFile(notADocument, "just some text, not a PDF");
+  // Read by the document engine's recovery, refused by the renderer.
+  std::string damaged = h.dir / "damaged.pdf";
+  WriteFile(damaged, "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\ntrailer << /Root 1 0 R >>\n");
+  std::string garbage = h.dir / "garbage.pdf";
+  WriteFile(garbage, "%PDF-1.4\ngarbage only\n");
   std::string bigEndian = h.dir / "big.tif";
   ASSERT_EQ(test::Run("tiffcp -B " + Quote(tiff) + " " + Quote(bigEndian)), 0);
 
@@ -56,6 +61,8 @@ TEST(MainWindowOpen, DocumentsByContentWithTheirMessagesAndTheButtonsFollowing) 
       {embedding, {}, h.dir / "carrier.pdf", 1},
       {notADocument, {"The file is not a valid document!"}, h.dir / "carrier.pdf", 0},
       {bigEndian, {"The file is not a valid document!"}, h.dir / "carrier.pdf", 0},
+      {damaged, {"The file could not be loaded into the display."}, h.dir / "carrier.pdf", 0},
+      {garbage, {"The file could not be loaded into the Document Engine!"}, h.dir / "carrier.pdf", 0},
       {tiff, {}, tiff, 2},
   };
   for (const Case& c : cases) {
