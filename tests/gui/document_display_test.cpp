@@ -13,21 +13,13 @@
 #include "components/qpdf_document_engine.h"
 #include "components/qt/qt_document_display.h"
 #include "gui/mark_pixels.h"
+#include "gui/turned_pages.h"
 #include "support/broken_page_tiff.h"
 #include "support/kit_documents.h"
 #include "support/many_pages_pdf.h"
 
 namespace kv::test {
 namespace {
-
-// One field per page, on pages turned 0, 90, 180 and 270 degrees.
-constexpr const char* kTurnedPages = R"({"pages": [{"width": 600, "height": 800},
-    {"width": 600, "height": 800, "rotate": 90}, {"width": 600, "height": 800, "rotate": 180},
-    {"width": 600, "height": 800, "rotate": 270}],
-  "fields": [{"name": "R0", "page": 1, "rect": [100, 200, 300, 250]},
-             {"name": "R90", "page": 2, "rect": [100, 200, 300, 250]},
-             {"name": "R180", "page": 3, "rect": [100, 200, 300, 250]},
-             {"name": "R270", "page": 4, "rect": [100, 200, 300, 250]}]})";
 
 class DisplayTest : public ::testing::Test {
  protected:

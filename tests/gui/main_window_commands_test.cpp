@@ -19,14 +19,6 @@ constexpr const char* kTwoFields = R"({"pages": [{}, {"rotate": 90}],
               "user": "Anna Berg"},
              {"name": "Agent", "page": 2, "rect": [100, 200, 300, 250], "user": "Tom Keller"}]})";
 
-void AcceptKitKey(QDialog* d) {
-  auto* keys = qobject_cast<gui::CPrivateKeyAndPassword*>(d);
-  ASSERT_NE(keys, nullptr) << d->metaObject()->className();
-  keys->pathEdit()->setText(QString::fromStdString(SharedKeys::Get().p12()));
-  keys->passwordEdit()->setText(QString::fromStdString(KitPassword()));
-  keys->accept();
-}
-
 // What a viewing dialog showed, and the mark in the document at that moment.
 struct SeenSignature {
   std::string texts;  // the dialog's read-only fields, joined by '|'

@@ -44,12 +44,7 @@ TEST(MainWindowLifecycle, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
     WindowHarness h({.useProfile = true, .settingsPath = settings});
     h.Start();
     h.OpenDocument(pdf);
-    h.Click(gui::kIdOpenKey, [](QDialog* d) {
-      auto* keys = qobject_cast<gui::CPrivateKeyAndPassword*>(d);
-      keys->pathEdit()->setText(QString::fromStdString(SharedKeys::Get().p12()));
-      keys->passwordEdit()->setText(QString::fromStdString(KitPassword()));
-      keys->accept();
-    });
+    h.Click(gui::kIdOpenKey, AcceptKitKey);
     h.window->showNormal();
     h.window->resize(900, 640);
     h.window->close();

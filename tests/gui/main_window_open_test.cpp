@@ -115,9 +115,7 @@ WindowHarness::Answerer KeyAnswer(std::string path, std::string password, bool a
     EXPECT_EQ(keys->passwordEdit()->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(keys->passwordEdit()->text().isEmpty());  // never filled from before
     if (!accept) return keys->reject();
-    keys->pathEdit()->setText(QString::fromStdString(path));
-    keys->passwordEdit()->setText(QString::fromStdString(password));
-    keys->accept();
+    AnswerKeyDialog(keys, path, password);
   };
 }
 

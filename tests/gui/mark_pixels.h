@@ -35,30 +35,23 @@ inline QRect MarkBox(const QImage& image, const QRect& area) { return BoxOf(imag
 // The box around the long straight ink lines in `area` (runs of at least
 // `minRun` pixels across or down): a drawn rectangle, not text.
 inline QRect OutlineBox(const QImage& image, const QRect& area, int minRun = 40) {
-  QRect box;
   const QRect inside = area.intersected(image.rect());
-  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+  QRect box;
+  // One line of pixels from `start`, `length` steps of `step`.
+  auto scan = [&](QPoint start, QPoint step, int length) {
     int run = 0;
-    for (int x = inside.left(); x <= inside.right() + 1; ++x) {
-      if (x <= inside.right() && IsInkPixel(image.pixel(x, y))) {
+    for (int i = 0; i <= length; ++i) {
+      const QPoint p = start + step * i;
+      if (i < length && IsInkPixel(image.pixel(p))) {
         ++run;
         continue;
       }
-      if (run >= minRun) box = box.united(QRect(x - run, y, run, 1));
+      if (run >= minRun) box = box.united(QRect(start + step * (i - run), start + step * (i - 1)));
       run = 0;
     }
-  }
-  for (int x = inside.left(); x <= inside.right(); ++x) {
-    int run = 0;
-    for (int y = inside.top(); y <= inside.bottom() + 1; ++y) {
-      if (y <= inside.bottom() && IsInkPixel(image.pixel(x, y))) {
-        ++run;
-        continue;
-      }
-      if (run >= minRun) box = box.united(QRect(x, y - run, 1, run));
-      run = 0;
-    }
-  }
+  };
+  for (int y = inside.top(); y <= inside.bottom(); ++y) scan(QPoint(inside.left(), y), QPoint(1, 0), inside.width());
+  for (int x = inside.left(); x <= inside.right(); ++x) scan(QPoint(x, inside.top()), QPoint(0, 1), inside.height());
   return box;
 }
 

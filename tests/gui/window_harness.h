@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/gui/private_key_dialog.h"
 #include "support/kit_documents.h"
 
 namespace kv::test {
@@ -85,6 +86,20 @@ struct WindowSetup {
   std::string settingsPath;  // a file in the harness's folder when empty
   Language language = Language::English;
 };
+
+// Fills in and confirms the key dialog.
+inline void AnswerKeyDialog(QDialog* dialog, const std::string& path, const std::string& password) {
+  auto* keys = qobject_cast<gui::CPrivateKeyAndPassword*>(dialog);
+  ASSERT_NE(keys, nullptr) << dialog->metaObject()->className();
+  keys->pathEdit()->setText(QString::fromStdString(path));
+  keys->passwordEdit()->setText(QString::fromStdString(password));
+  keys->accept();
+}
+
+// The same with the kit's shared key.
+inline void AcceptKitKey(QDialog* dialog) {
+  AnswerKeyDialog(dialog, SharedKeys::Get().p12(), KitPassword());
+}
 
 class WindowHarness {
  public:

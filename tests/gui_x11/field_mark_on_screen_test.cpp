@@ -9,18 +9,11 @@
 #include "app/gui/private_key_dialog.h"
 #include "components/qt/qt_document_display.h"
 #include "gui/mark_pixels.h"
+#include "gui/turned_pages.h"
 #include "gui/window_harness.h"
 
 namespace kv::test {
 namespace {
-
-constexpr const char* kTurnedPages = R"({"pages": [{"width": 600, "height": 800},
-    {"width": 600, "height": 800, "rotate": 90}, {"width": 600, "height": 800, "rotate": 180},
-    {"width": 600, "height": 800, "rotate": 270}],
-  "fields": [{"name": "R0", "page": 1, "rect": [100, 200, 300, 250]},
-             {"name": "R90", "page": 2, "rect": [100, 200, 300, 250]},
-             {"name": "R180", "page": 3, "rect": [100, 200, 300, 250]},
-             {"name": "R270", "page": 4, "rect": [100, 200, 300, 250]}]})";
 
 std::string Describe(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
@@ -40,11 +33,7 @@ std::vector<Marked> ShowAndGrab(WindowHarness& h, const std::string& key, const 
                                 bool onePerPage) {
   std::vector<Marked> seen;
   h.Click(gui::kIdShow, [&](QDialog* d) {
-    if (auto* keys = qobject_cast<gui::CPrivateKeyAndPassword*>(d)) {
-      keys->pathEdit()->setText(QString::fromStdString(key));
-      keys->passwordEdit()->setText(QString::fromStdString(password));
-      return keys->accept();
-    }
+    if (qobject_cast<gui::CPrivateKeyAndPassword*>(d)) return AnswerKeyDialog(d, key, password);
     // Beside the main window, so the grab sees the document alone.
     d->move(h.window->frameGeometry().right() + 20, 0);
     PageColumnView* pages = h.window->documentView()->pages();

@@ -12,6 +12,18 @@ namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+using Choice = std::optional<std::string>;
+
+// Answers `reply` with the file or folder chosen in `dialog`, nothing on Cancel.
+void ReplyWithChoice(QFileDialog* dialog, UiCallBridge::Reply<Choice> reply) {
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, reply](int result) {
+    const QStringList files = dialog->selectedFiles();
+    if (result != QDialog::Accepted || files.isEmpty()) return reply(std::nullopt);
+    reply(files.first().toStdString());
+  });
+  dialog->open();
+}
+
 }  // namespace
 
 QtUiPort::QtUiPort(UiCallBridge& bridge, QWidget* owner, Language language)
@@ -57,17 +69,11 @@ KeyDialogAnswer QtUiPort::RunKeyDialog(const std::string& path, const std::strin
 
 FolderAnswer QtUiPort::PickFolder(const std::string& prompt, std::string& folder) {
   if (cancelled_) return FolderAnswer::Cancel;
-  using Choice = std::optional<std::string>;
   Choice chosen = bridge_.Ask<Choice>(
       [this, prompt, folder](UiCallBridge::Reply<Choice> reply) {
         QFileDialog* dialog = MakeFolderDialog(owner_, FromUtf8(prompt), FromUtf8(folder));
         Track(dialog);
-        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, reply](int result) {
-          const QStringList files = dialog->selectedFiles();
-          if (result != QDialog::Accepted || files.isEmpty()) return reply(std::nullopt);
-          reply(files.first().toStdString());
-        });
-        dialog->open();
+        ReplyWithChoice(dialog, reply);
       },
       std::nullopt);
   if (!chosen) return FolderAnswer::Cancel;
@@ -90,17 +96,11 @@ int QtUiPort::ShowSignature(const SignatureView& view) {
 std::optional<std::string> QtUiPort::PickDocument(const std::string& initialFolder) {
   if (droppedDocument_) return std::exchange(droppedDocument_, std::nullopt);
   if (cancelled_) return std::nullopt;
-  using Choice = std::optional<std::string>;
   return bridge_.Ask<Choice>(
       [this, initialFolder](UiCallBridge::Reply<Choice> reply) {
         QFileDialog* dialog = MakeDocumentDialog(owner_, FromUtf8(initialFolder), language_);
         Track(dialog);
-        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, reply](int result) {
-          const QStringList files = dialog->selectedFiles();
-          if (result != QDialog::Accepted || files.isEmpty()) return reply(std::nullopt);
-          reply(files.first().toStdString());
-        });
-        dialog->open();
+        ReplyWithChoice(dialog, reply);
       },
       std::nullopt);
 }
