@@ -23,17 +23,23 @@ double DotsPerInch(TIFF* tiff, ttag_t tag) {
 std::optional<std::vector<TiffPageSize>> TiffPageSizes(ByteSpan tiff) {
   auto file = MemoryTiff::Open(tiff);
   if (!file) return std::nullopt;
-  std::vector<TiffPageSize> sizes;
+  // One pass down the chain of directories: choosing each page by its number
+  // walks the chain from the start every time. A directory that does not
+  // read keeps its place, with no size.
   const std::uint32_t pages = file->DirectoryCount();
+  std::vector<TiffPageSize> sizes(pages);
+  TIFF* t = file->get();
+  bool current = file->SelectPage(1);
   for (std::uint32_t page = 1; page <= pages; ++page) {
-    TiffPageSize size;
-    if (file->SelectPage(page)) {
-      TIFFGetField(file->get(), TIFFTAG_IMAGEWIDTH, &size.width);
-      TIFFGetField(file->get(), TIFFTAG_IMAGELENGTH, &size.height);
-      size.xDpi = DotsPerInch(file->get(), TIFFTAG_XRESOLUTION);
-      size.yDpi = DotsPerInch(file->get(), TIFFTAG_YRESOLUTION);
+    if (!current) current = file->SelectPage(page);
+    if (current) {
+      TiffPageSize& size = sizes[page - 1];
+      TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &size.width);
+      TIFFGetField(t, TIFFTAG_IMAGELENGTH, &size.height);
+      size.xDpi = DotsPerInch(t, TIFFTAG_XRESOLUTION);
+      size.yDpi = DotsPerInch(t, TIFFTAG_YRESOLUTION);
     }
-    sizes.push_back(size);
+    current = page < pages && TIFFReadDirectory(t) == 1;
   }
   return sizes;
 }

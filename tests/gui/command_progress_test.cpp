@@ -30,7 +30,7 @@ TEST(CommandProgress, ShownAfterAMomentHiddenBehindDialogsAndCancelled) {
   progress.Report(2, 5);
   EXPECT_EQ(dialog->maximum(), 5);
   EXPECT_EQ(dialog->value(), 2);
-  EXPECT_EQ(dialog->labelText().toStdString(), "Signature 3 of 5");
+  EXPECT_EQ(dialog->labelText().toStdString(), "Working... 3 of 5");
 
   dialogsOpen = 1;
   EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));

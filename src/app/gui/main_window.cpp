@@ -204,7 +204,7 @@ void CKeldravistaDlg::FollowSession() {
   showButton_->setEnabled(session_->showButtonEnabled);
   checkButton_->setEnabled(session_->checkButtonEnabled);
   exportButton_->setEnabled(session_->exportButtonEnabled);
-  if (!session_->windowTitle.empty()) setWindowTitle(QString::fromStdString(session_->windowTitle));
+  if (!session_->windowTitle.empty()) setWindowTitle(QFile::decodeName(session_->windowTitle.c_str()));
 }
 
 void CKeldravistaDlg::ShowAbout() {

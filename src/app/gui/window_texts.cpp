@@ -20,7 +20,7 @@ Entry Lookup(UiText id) {
     case UiText::DocumentDialogTitle: return {"Open", "Öffnen"};
     case UiText::WorkingTitle: return {"Valdrone Keldra Vista", "Valdrone Keldra Vista"};
     case UiText::WorkingLabel: return {"Working...", "Bitte warten..."};
-    case UiText::ProgressLabel: return {"Signature %1 of %2", "Signatur %1 von %2"};
+    case UiText::ProgressLabel: return {"Working... %1 of %2", "Bitte warten... %1 von %2"};
     case UiText::CancelButton: return {"Cancel", "Abbrechen"};
     case UiText::KeyDialogTitle:
       return {"Position and password for private key", "Position und Passwort für privaten Schlüssel"};
