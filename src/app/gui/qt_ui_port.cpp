@@ -5,7 +5,7 @@
 #include "app/gui/file_dialogs.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/private_key_dialog.h"
-#include "app/gui/signature_viewing.h"
+#include "view/qt/signature_viewing.h"
 
 namespace kv::gui {
 namespace {
@@ -85,7 +85,10 @@ int QtUiPort::ShowSignature(const SignatureView& view) {
   if (cancelled_) return kViewCancel;
   return bridge_.Ask<int>(
       [this, view](UiCallBridge::Reply<int> reply) {
-        QDialog* dialog = MakeSignatureViewing(owner_, view, language_);
+        ViewingSetup setup;
+        setup.language = language_;
+        QDialog* dialog = CSignatureViewing::ForView(view, setup, owner_).release();
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         Track(dialog);
         QObject::connect(dialog, &QDialog::finished, dialog, [reply](int result) { reply(result); });
         dialog->open();

@@ -45,15 +45,6 @@ Entry Lookup(UiText id) {
               "Made by Valdrone.",
               "Valdrone Keldra Vista\nLiest die handschriftlichen Unterschriften signierter Dokumente.\n"
               "Hergestellt von Valdrone."};
-    case UiText::ViewingTitle: return {"Signature", "Unterschrift"};
-    case UiText::VersionLabel: return {"Version:", "Version:"};
-    case UiText::TimestampLabel: return {"Timestamp:", "Zeitstempel:"};
-    case UiText::PadTypeLabel: return {"Pad type:", "Pad-Typ:"};
-    case UiText::UserLabel: return {"User:", "Benutzer:"};
-    case UiText::PcLabel: return {"PC:", "PC:"};
-    case UiText::PadIdLabel: return {"Pad ID:", "Pad-ID:"};
-    case UiText::NextButton: return {"Next", "Weiter"};
-    case UiText::NotDecrypted: return {"Can not be decrypted!", "Kann nicht entschlüsselt werden!"};
     case UiText::PageLabel: return {"Page", "Seite"};
     case UiText::PageOfCount: return {"of %1", "von %1"};
     case UiText::PreviousPage: return {"Previous page", "Vorige Seite"};

@@ -32,16 +32,6 @@ enum class UiText {
   // About box
   AboutTitle,
   AboutMaker,
-  // Viewing dialog
-  ViewingTitle,
-  VersionLabel,
-  TimestampLabel,
-  PadTypeLabel,
-  UserLabel,
-  PcLabel,
-  PadIdLabel,
-  NextButton,
-  NotDecrypted,
   // Document view
   PageLabel,
   PageOfCount,  // "of %1"

@@ -69,7 +69,8 @@ void ExpectEnclosed(const Marked& m) {
 class FieldMarkOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+      GTEST_SKIP() << "needs an X server: run through tests/gui/run-under-xvfb";
     ASSERT_TRUE(SharedKeys::Get().ok());
   }
   void ShowWindow(WindowHarness& h) {
