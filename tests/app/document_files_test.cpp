@@ -106,5 +106,20 @@ TEST(DocumentFiles, ExtractedPdfMendsItsHeaderAndNeverReplacesAnotherFile) {
   EXPECT_FALSE(port.messages[0].systemModal);
 }
 
+TEST(DocumentFiles, ExtractedPdfKeepsTheOrdinaryMode) {
+  // A copy of the document, unlike the export's personal data: the umask decides.
+  TempDir dir;
+  test::ScriptedPort port;
+  Messenger messenger{port, Language::English};
+  std::string written;
+  const mode_t saved = ::umask(022);
+  int result = WriteExtractedPdf(dir / "a.pdf", ToBytes("%PDF-1.4\n"), messenger, written);
+  ::umask(saved);
+  ASSERT_EQ(result, 0);
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(written).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+}
+
 }  // namespace
 }  // namespace kv
