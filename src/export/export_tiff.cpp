@@ -11,7 +11,7 @@ constexpr int kNoSignatureFields = 2037;
 
 }  // namespace
 
-void ExportTiffSignatures(Session& session, ExportResult& result) {
+void ExportTiffSignatures(Session& session, const SignatureWriter& write, ExportResult& result) {
   const int pages = session.documentView ? session.documentView->PageCount() : 0;
   TiffSignatureCount count = CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, pages);
   result.total = std::max(count.count, 0);
@@ -36,8 +36,7 @@ void ExportTiffSignatures(Session& session, ExportResult& result) {
                    keyProblem ? BoxIcon::Stop : BoxIcon::Information);
       break;
     }
-    WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
-                        read.record, result);
+    write(session, ExportBaseName(result.folder, documentName, "", ordinal), read.record, result);
   }
   session.port.ReportProgress(count.count, count.count);
 }
