@@ -9,7 +9,7 @@
 # The commands of each program, then each command's options.
 _keldravista_commands() {
   case $1 in
-    keldravista-cli) echo "show export check" ;;
+    keldravista-cli) echo "show export check render" ;;
     signkit) echo "keygen pdf tiff record container demo" ;;
   esac
 }
@@ -20,6 +20,7 @@ _keldravista_options() {
     keldravista-cli/show) echo "--key --password-file --json --help" ;;
     keldravista-cli/export) echo "--out --key --password-file --json --help" ;;
     keldravista-cli/check) echo "--json --help" ;;
+    keldravista-cli/render) echo "--out --key --password-file --json --help" ;;
     signkit/keygen) echo "--out --name --bits --seed --password-file" ;;
     signkit/pdf | signkit/tiff) echo "--spec --out --seed --key --cert" ;;
     signkit/record) echo "$record" ;;
