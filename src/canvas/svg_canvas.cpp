@@ -95,21 +95,26 @@ double StrokeShift(const Pen& pen) { return pen.antialiased ? 0.0 : 0.5; }
 
 SvgCanvas::SvgCanvas(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {}
 
+namespace {
+int SideLength(double length) {
+  return Finite(length) ? static_cast<int>(std::clamp(std::ceil(length), 1.0, kCoordinateLimit)) : 1;
+}
+}  // namespace
+
+SvgCanvas::SvgCanvas(const CanvasRect& area) : SvgCanvas(SideLength(area.Width()), SideLength(area.Height())) {
+  if (Finite(area.left) && Finite(area.top)) {
+    originX_ = std::clamp(area.left, -kCoordinateLimit, kCoordinateLimit);
+    originY_ = std::clamp(area.top, -kCoordinateLimit, kCoordinateLimit);
+  }
+}
+
 FontMetrics SvgCanvas::ApproximateMetrics(const CanvasFont& font) {
   double em = EmPixels(font);
   return {std::max(1, static_cast<int>(std::lround(em * 1.2))), std::max(1, static_cast<int>(std::lround(em * 0.5)))};
 }
 
 double SvgCanvas::ApproximateTextWidth(const CanvasFont& font, std::string_view text) {
-  std::size_t characters = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    char32_t c;
-    std::size_t length = DecodeUtf8(text, at, c);
-    at += length == 0 ? 1 : length;
-    ++characters;
-  }
-  return static_cast<double>(characters) * ApproximateMetrics(font).averageCharWidth;
+  return static_cast<double>(CharacterCount(text)) * ApproximateMetrics(font).averageCharWidth;
 }
 
 void SvgCanvas::DrawLine(CanvasPoint from, CanvasPoint to, const Pen& pen) {
@@ -169,9 +174,21 @@ void SvgCanvas::DrawText(const CanvasRect& box, std::string_view text, Colour co
   }
   for (const TextLine& line : lines) {
     if (line.text.empty()) continue;
-    body_ += "<text x=\"" + Number(line.left) + "\" y=\"" + Number(line.top + em * 0.95) + "\" font-family=\"" +
-             FontFamily(font_.face) + "\" font-size=\"" + Number(em) + "\" fill=\"" + HexColour(colour) +
-             "\" textLength=\"" + Number(width(line.text)) + "\" lengthAdjust=\"spacingAndGlyphs\"" +
+    // Anchored on the side the text is aligned to, so that a renderer that
+    // ignores textLength and sets the text wider still keeps that side.
+    const double lineWidth = width(line.text);
+    double x = line.left;
+    const char* anchor = "start";
+    if (format.horizontal == HorizontalAlign::Centre) {
+      x += lineWidth / 2;
+      anchor = "middle";
+    } else if (format.horizontal == HorizontalAlign::Right) {
+      x += lineWidth;
+      anchor = "end";
+    }
+    body_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(line.top + em * 0.95) + "\" text-anchor=\"" + anchor +
+             "\" font-family=\"" + FontFamily(font_.face) + "\" font-size=\"" + Number(em) + "\" fill=\"" +
+             HexColour(colour) + "\" textLength=\"" + Number(lineWidth) + "\" lengthAdjust=\"spacingAndGlyphs\"" +
              " xml:space=\"preserve\"" + clip + ">" + XmlText(line.text) + "</text>\n";
   }
 }
@@ -180,7 +197,8 @@ std::string SvgCanvas::Document() const {
   std::string w = std::to_string(width_), h = std::to_string(height_);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
-         "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body_ + "</svg>\n";
+         "\" viewBox=\"" + Number(originX_) + " " + Number(originY_) + " " + w + " " + h + "\">\n" + body_ +
+         "</svg>\n";
 }
 
 bool SvgCanvas::WriteTo(OutputFile& file) const {

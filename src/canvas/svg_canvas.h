@@ -6,8 +6,9 @@
 //   height  = em x 1.2 rounded (at least 1), the baseline em x 0.95 below the row top;
 //   average character width = em x 0.5 rounded (at least 1), and every
 //   character of a text counts that width.
-// Each text is stretched or squeezed to exactly that width (SVG textLength),
-// so the renderer's font never makes it overrun the box that the layout chose.
+// Each text asks to be set in exactly that width (SVG textLength) and is
+// anchored on the side it is aligned to, so that a renderer whose font sets
+// it wider still keeps that side where the layout put it.
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class SvgCanvas final : public Canvas {
  public:
   // A document of `width` x `height` pixels, transparent until drawn on.
   SvgCanvas(int width, int height);
+  // A document that shows `area` of the drawing (its size, from its top-left corner).
+  explicit SvgCanvas(const CanvasRect& area);
 
   void DrawLine(CanvasPoint from, CanvasPoint to, const Pen& pen) override;
   void DrawPolyline(std::span<const CanvasPoint> points, const Pen& pen) override;
@@ -43,6 +46,8 @@ class SvgCanvas final : public Canvas {
  private:
   int width_;
   int height_;
+  double originX_ = 0;
+  double originY_ = 0;
   CanvasFont font_;
   int clipCount_ = 0;
   std::string body_;

@@ -85,10 +85,17 @@ TEST(SvgCanvas, TextIsEscapedAlignedAndStaysInsideItsBox) {
   int inBox = image->InkIn(10, 10, 110, 30);
   EXPECT_GT(inBox, 20);
   EXPECT_EQ(image->InkIn(0, 0, 300, 100) - inBox - image->InkIn(150, 60, 290, 80), 0);
-  // Five characters of the approximate width, right-aligned: the ink is at the right end.
-  int characterWidth = SvgCanvas::ApproximateMetrics({"Comic Sans MS", 8}).averageCharWidth;
-  EXPECT_GT(image->InkIn(290 - 5 * characterWidth, 60, 290, 80), 10);
-  EXPECT_EQ(image->InkIn(150, 60, 290 - 5 * characterWidth - 2, 80), 0);
+  // Right-aligned: the text ends at the box's right edge, whatever width the
+  // renderer's font gives it, and stays far from the box's left.
+  int rightmost = -1, leftmost = 300;
+  for (int x = 150; x < 300; ++x) {
+    if (image->InkIn(x, 60, x + 1, 80) == 0) continue;
+    rightmost = std::max(rightmost, x);
+    leftmost = std::min(leftmost, x);
+  }
+  EXPECT_GE(rightmost, 284);
+  EXPECT_LT(rightmost, 290);
+  EXPECT_GT(leftmost, 220);
 }
 
 TEST(SvgCanvas, ApproximateMetricsFollowTheFontSize) {
