@@ -20,7 +20,7 @@ _keldravista_options() {
     keldravista-cli/show) echo "--key --password-file --json --help" ;;
     keldravista-cli/export) echo "--out --key --password-file --json --help" ;;
     keldravista-cli/check) echo "--json --help" ;;
-    keldravista-cli/render) echo "--out --key --password-file --json --help" ;;
+    keldravista-cli/render) echo "--out --key --password-file --graphs --json --help" ;;
     signkit/keygen) echo "--out --name --bits --seed --password-file" ;;
     signkit/pdf | signkit/tiff) echo "--spec --out --seed --key --cert" ;;
     signkit/record) echo "$record" ;;
