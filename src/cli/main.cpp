@@ -30,6 +30,10 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "keldravista-cli: %s\n\n%s", PrintableText(error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
+  if (options->version) {
+    std::printf("%s", VersionText().c_str());
+    return kExitOk;
+  }
   if (options->help) {
     std::printf("%s", options->commandNamed ? CommandHelp(options->command).c_str() : UsageText().c_str());
     return kExitOk;
