@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/messenger.h"
+#include "app/pad_capture.h"
 #include "app/settings.h"
 #include "app/string_table.h"
 #include "app/ui_port.h"
@@ -29,6 +30,10 @@ struct SessionComponents {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  // The pad capture components; without them the session makes its own:
+  // the scripted pad when the settings name a record file, else the
+  // on-screen pad of the port.
+  std::optional<PadComponents> pads;
 };
 
 // Our implementations: the qpdf engine and PDF seal, the libtiff TIFF seal,
@@ -42,6 +47,9 @@ struct SessionOptions {
   // change what the desktop program remembers.
   bool useProfile = true;
   Language language = LanguageFromLocale();
+  // The signing product's pad options file; empty: the first
+  // "Valdrone/Penmark Suite/Options.ini" in the system configuration folders.
+  std::string padOptionsPath;
 };
 
 // The placeholder for a key path that was never chosen: short enough to count
@@ -66,6 +74,10 @@ class Session {
   void UpdateReady() { readyToShow = keyLoaded && documentLoaded; }
   void UpdateButtons();
 
+  // Whether the viewing dialog offers the capture of a reference signature:
+  // some pad can take one.
+  bool PadConfigured() const { return padConfigured_; }
+
   // "Open the RSA key file...", and its body that the other commands run
   // when they need a key.
   void OpenKeyFile();
@@ -80,6 +92,7 @@ class Session {
 
   UiPort& port;
   const SessionOptions options;
+  PadCapture padCapture;
 
   // What the commands read and write, named as the window's members.
   std::string documentPath;
@@ -111,6 +124,8 @@ class Session {
 
  private:
   void InstallFormatKeys();
+
+  bool padConfigured_ = false;
 };
 
 }  // namespace kv

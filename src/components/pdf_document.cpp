@@ -5,11 +5,10 @@
 #include <qpdf/QPDFXRefEntry.hh>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
+#include "base/input_file.h"
 #include "components/document_engine.h"
 #include "components/pdf_source_text.h"
 
@@ -36,20 +35,6 @@ class LimitedBuffer : public Pipeline {
   std::size_t limit_;
   Bytes bytes_;
 };
-
-std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0) return std::nullopt;
-  in.seekg(0);
-  Bytes bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
-}
 
 std::optional<PdfBox> BoxOf(QPDFObjectHandle rect) {
   if (!rect.isRectangle()) return std::nullopt;
@@ -222,8 +207,8 @@ std::optional<std::size_t> ParseUnsigned(std::string_view text, std::size_t& pos
 PdfDocument::~PdfDocument() = default;
 
 std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
-  auto file = ReadWholeFile(path);
-  if (!file) return nullptr;
+  auto file = ReadRegularFile(path);
+  if (!file || file->empty()) return nullptr;
   std::unique_ptr<PdfDocument> doc(new PdfDocument());
   doc->file_ = std::move(*file);
   try {

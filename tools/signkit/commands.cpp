@@ -11,7 +11,7 @@
 #include "keys.h"
 #include "options.h"
 #include "pdf_document.h"
-#include "record.h"
+#include "biometric/record_writer.h"
 #include "rng.h"
 #include "tiff_document.h"
 
