@@ -46,7 +46,7 @@ std::optional<int> PadTypeOf(std::uint32_t option) {
 
 bool ReadPadConfiguration(Session& session) {
   session.configuredPadType = kDefaultPadType;
-  const std::string& path = session.options.padOptionsPath;
+  const std::string& path = session.padOptionsFile;
   std::optional<PadOptions> options = path.empty() ? PadOptions::Read() : PadOptions::Load(path);
   if (!options) return false;
 

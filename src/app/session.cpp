@@ -39,7 +39,8 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
       documentEngine(std::move(components.documentEngine)),
       pdfSeal(std::move(components.pdfSeal)),
       tiffSeal(std::move(components.tiffSeal)),
-      documentView(std::move(components.documentView)) {
+      documentView(std::move(components.documentView)),
+      padOptionsFile(std::move(components.padOptionsFile)) {
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);
     keyFilePath = profile.ReadString("Keyfile");

@@ -34,6 +34,9 @@ struct SessionComponents {
   // the scripted pad when the settings name a record file, else the
   // on-screen pad of the port.
   std::optional<PadComponents> pads;
+  // The signing product's pad options file; empty: the first
+  // "Valdrone/Penmark Suite/Options.ini" in the system configuration folders.
+  std::string padOptionsFile;
 };
 
 // Our implementations: the qpdf engine and PDF seal, the libtiff TIFF seal,
@@ -47,9 +50,6 @@ struct SessionOptions {
   // change what the desktop program remembers.
   bool useProfile = true;
   Language language = LanguageFromLocale();
-  // The signing product's pad options file; empty: the first
-  // "Valdrone/Penmark Suite/Options.ini" in the system configuration folders.
-  std::string padOptionsPath;
 };
 
 // The placeholder for a key path that was never chosen: short enough to count
@@ -114,6 +114,7 @@ class Session {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  std::string padOptionsFile;
 
   // What the window shows: its title and the three switched buttons, which
   // start as the window template has them.

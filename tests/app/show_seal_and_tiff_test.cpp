@@ -121,14 +121,16 @@ TEST(ShowTiffSignatures, AKeyThatDoesNotMatchEndsTheWalk) {
   EXPECT_FALSE(h.view().currentMark());
 }
 
-// A port whose pad hands over a fixed reference signature, or none.
+// A port whose on-screen pad hands over a fixed reference signature, or is cancelled.
 class CapturingPort : public test::ScriptedPort {
  public:
   std::optional<Bytes> reference;
   int captures = 0;
-  std::optional<Bytes> CaptureReference() override {
+  bool OffersScreenPad() const override { return true; }
+  PadCaptureAnswer CaptureOnScreenPad(const PadCaptureRequest&) override {
     ++captures;
-    return reference;
+    if (!reference) return {PadCaptureAnswer::Result::Cancelled, {}, {}};
+    return {PadCaptureAnswer::Result::Captured, *reference, {}};
   }
 };
 
@@ -154,11 +156,16 @@ TEST(ShowSignatureDialog, ACaptureRequestShowsTheSignatureBesideTheReference) {
     CapturingPort port;
     port.reference = c.reference;
     port.viewAnswers = c.answers;
-    Session session(port, StandardComponents(), {dir / "s.ini", false, Language::English});
+    SessionComponents components = StandardComponents();
+    components.padOptionsFile = dir / "no-pad-options.ini";
+    Session session(port, std::move(components), {dir / "s.ini", false, Language::English});
     session.Initialise(tiff);
     ShowSignatureData(session);
     EXPECT_EQ(port.captures, 1);
     ASSERT_EQ(port.views.size(), c.views);
+    EXPECT_TRUE(port.views[0].padConfigured);
+    // A cancelled capture is a failed one.
+    EXPECT_EQ(port.MessageIds(), c.reference ? std::vector<int>{} : std::vector<int>{2020});
     if (c.reference) {
       const SignatureView& compare = port.views[1];
       EXPECT_TRUE(compare.compare);

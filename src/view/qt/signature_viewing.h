@@ -124,6 +124,8 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   DrawingControl AddDrawing(int id, const std::string& name);
   QLabel* AddErrorText();
   QWidget* ImageButtons();
+  // The figures of both signatures, in signature_viewing_figures.cpp.
+  QWidget* ComparisonFiguresBox();
   void ConnectGraphButtons();
 
   void StartUp();
