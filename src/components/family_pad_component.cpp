@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "biometric/biometric_record.h"
 #include "biometric/point_decoder.h"
 #include "components/component_status.h"
 
@@ -12,6 +13,17 @@ constexpr char kCancelled[] = "The signer cancelled the capture.";
 constexpr char kNoPoints[] = "The pad reported a signature without points.";
 constexpr char kNoPadHere[] = "No pad is connected.";
 constexpr char kNoDriver[] = "Pad driver not installed.";
+
+// A record that counts no points, or whose points are no pen positions, is
+// no signature. One that does not decode at all is left for the reading of
+// the data to refuse.
+bool HoldsPoints(ByteSpan record) {
+  std::optional<BiometricRecordHeader> header = ParseRecordHeader(record);
+  if (!header) return true;
+  if (header->pointCount <= 0 && header->breakCount <= 0) return false;
+  DecodedRecord decoded = DecodeRecord(record);
+  return decoded.status != kOk || decoded.data.UsablePoints() > 0;
+}
 
 }  // namespace
 
@@ -83,11 +95,7 @@ Status FamilyPadComponent::Capture() {
     case PadCaptureAnswer::Result::Captured:
       break;
   }
-  // A record that does not decode is the data reader's failure; one that
-  // decodes to nothing is no signature at all.
-  DecodedRecord decoded = DecodeRecord(answer.record);
-  if (answer.record.empty() || (decoded.status == kOk && decoded.data.UsablePoints() == 0))
-    return Fail(kFail, kNoPoints);
+  if (!HoldsPoints(answer.record)) return Fail(kFail, kNoPoints);
   record_ = std::move(answer.record);
   inputInfo_ = std::move(answer.inputInfo);
   return kOk;
@@ -101,7 +109,7 @@ Status FamilyPadComponent::ReadPadInfo(std::string& info) {
 }
 
 Status FamilyPadComponent::ReadSignData(Bytes& record) {
-  if (record_.empty() || DecodeRecord(record_).status != kOk) return Fail(kFail, "The signature data cannot be read.");
+  if (DecodeRecord(record_).status != kOk) return Fail(kFail, "The signature data cannot be read.");
   record = record_;
   return kOk;
 }
