@@ -14,9 +14,9 @@ namespace {
 
 constexpr char kNoFigure[] = "\u2013";
 
-std::string Decimal(double value) {
+std::string Decimal(double value, int decimals = 2) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 
@@ -68,7 +68,7 @@ std::vector<FigureRow> ComparisonRows(const SignatureFigures& document, const Si
          return FormatText(t.velocity, {Decimal(f.maxVelocity)});
        }},
       {&texts.meanPressure, [](const SignatureFigures& f, const ComparisonTexts& t) {
-         return f.meanPressure ? Decimal(*f.meanPressure) : t.noPressure;
+         return f.meanPressure ? Decimal(*f.meanPressure, 0) : t.noPressure;
        }},
   };
   std::vector<FigureRow> out;

@@ -35,7 +35,7 @@ TEST(ComparisonFigures, DurationStrokesPenDownTimeVelocityAndPressure) {
       {"Pen-down time:", "0.030 s", "0.010 s"},
       {"Mean velocity:", "3.33 units/ms", "2.00 units/ms"},
       {"Largest velocity:", "4.00 units/ms", "2.00 units/ms"},
-      {"Mean pressure:", "500.00", "pen down or up only"},
+      {"Mean pressure:", "500", "pen down or up only"},
   };
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -204,7 +204,8 @@ void PadSigningArea::paintEvent(QPaintEvent*) {
     }
     for (std::size_t i = 1; i < stroke.size(); ++i) {
       // Light touches draw thin, firm ones bold; a pen without pressure draws evenly.
-      const double width = 1.0 + 2.5 * std::min(1.0, static_cast<double>(stroke[i].p) / top) + (stroke[i].p <= 1 ? 1.0 : 0.0);
+      const double width =
+          stroke[i].p <= 1 ? 2.0 : 1.0 + 3.5 * std::min(1.0, static_cast<double>(stroke[i].p) / top);
       painter.setPen(QPen(QColor(20, 30, 90), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       painter.drawLine(map(stroke[i - 1]), map(stroke[i]));
     }

@@ -73,7 +73,8 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   ~CSignatureViewing() override;
 
   // The dialog for what the port was asked to show, with its texts set:
-  // the comparison layout when `view.compare`.
+  // the comparison layout when `view.compare`; the capture button when
+  // `view.padConfigured` (or the setup's flag) says a pad is there.
   static std::unique_ptr<CSignatureViewing> ForView(const SignatureView& view, ViewingSetup setup,
                                                     QWidget* parent = nullptr);
 

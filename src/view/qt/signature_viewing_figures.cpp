@@ -19,7 +19,7 @@ QWidget* CSignatureViewing::ComparisonFiguresBox() {
     label->setObjectName(name);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (column > 0) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(label, row, column);
+    grid->addWidget(label, row, column + 1);
     return label;
   };
   QFont bold = font();
@@ -39,9 +39,11 @@ QWidget* CSignatureViewing::ComparisonFiguresBox() {
     document->setAccessibleName(QString::fromStdString(rows[i].label + " " + texts.documentColumn));
     reference->setAccessibleName(QString::fromStdString(rows[i].label + " " + texts.referenceColumn));
   }
+  // The table keeps its own width in the middle, so the two values of a
+  // figure stand close enough to be read together.
   grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(4, 1);
+  grid->setHorizontalSpacing(24);
   return box;
 }
 
