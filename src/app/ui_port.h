@@ -58,6 +58,13 @@ class UiPort {
   virtual std::optional<std::string> PickDocument(const std::string& initialFolder) = 0;
   // Long work reports its progress here; a terminal or a window may show it.
   virtual void ReportProgress(int done, int total) {}
+  // The same report, answered: false when the user asked to stop (a Cancel
+  // button beside the progress), and the work then ends early. Ports without
+  // a way to cancel keep this default.
+  virtual bool Progress(int done, int total) {
+    ReportProgress(done, total);
+    return true;
+  }
   // The on-screen pad: a capture window for `request` that answers once the
   // signer presses OK or Cancel. A port without windows offers none.
   virtual bool OffersScreenPad() const { return false; }

@@ -15,6 +15,8 @@ struct Options {
   std::optional<std::string> passwordFile;
   std::optional<std::string> out;
   bool json = false;
+  // render: the seven graphs of each signature as SVG and their series as CSV too.
+  bool graphs = false;
   // --help: for `command` when one was named, else for the whole tool.
   bool help = false;
   bool commandNamed = false;

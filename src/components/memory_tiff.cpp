@@ -14,7 +14,7 @@ struct OptionsDeleter {
 
 }  // namespace
 
-std::unique_ptr<MemoryTiff> MemoryTiff::Open(ByteSpan bytes) {
+std::unique_ptr<MemoryTiff> MemoryTiff::Open(ByteSpan bytes, std::size_t allocationLimit) {
   static constexpr std::uint8_t kLittleEndianTiff[] = {0x49, 0x49, 0x2a, 0x00};
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kLittleEndianTiff, 4) != 0) return nullptr;
 
@@ -25,8 +25,8 @@ std::unique_ptr<MemoryTiff> MemoryTiff::Open(ByteSpan bytes) {
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
   // Reading raw tags never needs more than the file holds; a lying count must
   // not make libtiff ask for gigabytes.
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
-                                      static_cast<tmsize_t>(bytes.size()) + (1 << 20));
+  if (allocationLimit == 0) allocationLimit = bytes.size() + (1 << 20);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(allocationLimit));
 
   // "m": no memory mapping, every read goes through Read() and its bounds.
   tiff->tiff_ = TIFFClientOpenExt("memory", "rm", tiff.get(), Read, Write, Seek, Close, Size,

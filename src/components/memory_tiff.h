@@ -13,7 +13,10 @@ namespace kv {
 class MemoryTiff {
  public:
   // Nothing unless the bytes start "II*\0" and libtiff reads the first directory.
-  static std::unique_ptr<MemoryTiff> Open(ByteSpan bytes);
+  // Reading tags never needs a single allocation much beyond the file's size;
+  // decoding pixels does (a page compresses far below its decoded strips), so
+  // an image reader names its own ceiling.
+  static std::unique_ptr<MemoryTiff> Open(ByteSpan bytes, std::size_t allocationLimit = 0);
   ~MemoryTiff();
   MemoryTiff(const MemoryTiff&) = delete;
   MemoryTiff& operator=(const MemoryTiff&) = delete;

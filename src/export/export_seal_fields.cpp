@@ -17,7 +17,7 @@ bool ExportSealFields(Session& session, int count, const SignatureWriter& write,
   const std::string documentName = DocumentName(session.documentPath);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
-    session.port.ReportProgress(ordinal - 1, count);
+    if (!session.port.Progress(ordinal - 1, count)) break;
     SealFieldSignature field =
         ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal,
                                session.keyFilePath, session.keyPassword, cursor);

@@ -26,7 +26,7 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
   const std::string documentName = DocumentName(session.documentPath);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
-    session.port.ReportProgress(ordinal - 1, count.count);
+    if (!session.port.Progress(ordinal - 1, count.count)) break;
     TiffSignatureRead read =
         ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal,
                           session.keyFilePath, session.keyPassword, modelNumber);

@@ -67,6 +67,13 @@ class ScriptedPort : public UiPort {
   }
 
   void ReportProgress(int done, int total) override { progress.emplace_back(done, total); }
+  // With stopAfterReports set, the report of that number and every later one
+  // answers as a Cancel beside the progress would.
+  bool Progress(int done, int total) override {
+    ReportProgress(done, total);
+    return stopAfterReports < 0 || static_cast<int>(progress.size()) < stopAfterReports;
+  }
+  int stopAfterReports = -1;
 
   bool OffersScreenPad() const override { return screenPad; }
   PadCaptureAnswer CaptureOnScreenPad(const PadCaptureRequest& request) override {
