@@ -98,7 +98,16 @@ class Comparison : public ::testing::Test {
     view.record = document;
     return view;
   }
+  // A session with its settings and the pad options in `dir`.
+  std::unique_ptr<Session> MakeSession(UiPort& port) const {
+    SessionComponents components = StandardComponents();
+    components.padOptionsFile = dir / "options.ini";
+    return std::make_unique<Session>(port, std::move(components),
+                                     SessionOptions{dir / "s.ini", false, Language::English});
+  }
+
   test::TempDir kit;
+  test::TempDir dir;
   Bytes document;
 };
 
@@ -106,7 +115,6 @@ TEST_F(Comparison, WithTheScriptedPadOfTheSettings) {
   // The reference is written in half the time: the graphs narrow its time axis.
   const Bytes reference = test::KitRecord(
       kit, R"({"format": 10, "hwType": 111, "strokes": 2, "points": 60, "sampleInterval": 2, "seed": 8})");
-  test::TempDir dir;
   test::WriteFile(dir / "reference.sdb", reference);
   test::WriteFile(dir / "s.ini", "[Pad]\nScriptedRecord=" + dir / "reference.sdb" + "\n");
   test::WriteFile(dir / "options.ini", "[Options]\nPadType=8\n");
@@ -123,9 +131,8 @@ TEST_F(Comparison, WithTheScriptedPadOfTheSettings) {
     }
     CompareAndClose(dialog, document, reference);
   };
-  SessionComponents components = StandardComponents();
-  components.padOptionsFile = dir / "options.ini";
-  Session session(port, std::move(components), {dir / "s.ini", false, Language::English});
+  std::unique_ptr<Session> owned = MakeSession(port);
+  Session& session = *owned;
 
   EXPECT_EQ(ShowSignatureDialog(session, View()), kViewNext);
   EXPECT_EQ(shown, 2);
@@ -138,7 +145,6 @@ TEST_F(Comparison, WithTheScriptedPadOfTheSettings) {
 }
 
 TEST_F(Comparison, WithTheOnScreenPadDrawnWithTheMouse) {
-  test::TempDir dir;
   DialogPort port;
   int shown = 0;
   Bytes captured;
@@ -159,9 +165,8 @@ TEST_F(Comparison, WithTheOnScreenPadDrawnWithTheMouse) {
     EXPECT_EQ(static_cast<QLineEdit*>(dialog.Control(CSignatureViewing::kReferencePadType))->text(),
               "Valdrone Lumen Pad");
   };
-  SessionComponents components = StandardComponents();
-  components.padOptionsFile = dir / "none.ini";
-  Session session(port, std::move(components), {dir / "s.ini", false, Language::English});
+  std::unique_ptr<Session> owned = MakeSession(port);
+  Session& session = *owned;
 
   EXPECT_EQ(ShowSignatureDialog(session, View()), kViewNext);
   EXPECT_EQ(shown, 2);
@@ -172,15 +177,13 @@ TEST_F(Comparison, WithTheOnScreenPadDrawnWithTheMouse) {
 }
 
 TEST_F(Comparison, ACancelledCaptureEndsTheWalkAndSaysWhy) {
-  test::TempDir dir;
   DialogPort port;
   port.onPad = [](PadCaptureWindow& window) { window.cancelButton()->click(); };
   port.onView = [](CSignatureViewing& dialog) {
     static_cast<QPushButton*>(dialog.Control(CSignatureViewing::kCapture))->click();
   };
-  SessionComponents components = StandardComponents();
-  components.padOptionsFile = dir / "none.ini";
-  Session session(port, std::move(components), {dir / "s.ini", false, Language::English});
+  std::unique_ptr<Session> owned = MakeSession(port);
+  Session& session = *owned;
   EXPECT_EQ(ShowSignatureDialog(session, View()), kViewCancel);
   EXPECT_EQ(port.MessageIds(), std::vector<int>{2020});
   EXPECT_EQ(port.views.size(), 1u);

@@ -14,20 +14,13 @@
 
 #include "base/json_reader.h"
 #include "components/qt/pad_capture_window.h"
+#include "gui/mark_pixels.h"
 #include "gui/pad_strokes.h"
 #include "signkit/kit_harness.h"
 #include "support/test_files.h"
 
 namespace kv {
 namespace {
-
-int DarkPixels(const QImage& image, const QRect& area) {
-  int count = 0;
-  const QRect clipped = area.intersected(image.rect());
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-    for (int x = clipped.left(); x <= clipped.right(); ++x) count += qGray(image.pixel(x, y)) < 100;
-  return count;
-}
 
 TEST(PadOnScreen, AStrokeDrawnWithMouseAndPenComesBackInTheRecord) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (run under xvfb-run)";
@@ -54,7 +47,7 @@ TEST(PadOnScreen, AStrokeDrawnWithMouseAndPenComesBackInTheRecord) {
   QImage shot = window->screen()->grabWindow(window->winId()).toImage();
   if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/pad-capture.png");
   const QRect pad = area.PadRect().toRect().translated(area.mapTo(window.data(), QPoint(0, 0)));
-  EXPECT_GT(DarkPixels(shot, QRect(pad.topLeft() * shot.devicePixelRatio(), pad.size() * shot.devicePixelRatio())),
+  EXPECT_GT(test::DarkPixels(shot, QRect(pad.topLeft() * shot.devicePixelRatio(), pad.size() * shot.devicePixelRatio())),
             200);
 
   QTest::mouseClick(window->okButton(), Qt::LeftButton);
