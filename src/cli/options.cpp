@@ -23,6 +23,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.help = true;
     return o;
   }
+  if (args[0] == "--version") {
+    o.version = true;
+    return o;
+  }
   auto command = CommandNamed(args[0]);
   if (!command) {
     error = "unknown command '" + args[0] + "'";
@@ -98,11 +102,14 @@ std::string UsageText() {
          "  keldravista-cli check  DOCUMENT [--json]\n"
          "  keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--graphs] [--json]\n"
          "  keldravista-cli COMMAND --help\n"
+         "  keldravista-cli --version\n"
          "\n"
          "Reads back the handwritten signatures stored in signed PDF and TIFF documents.\n"
          "Messages go to standard error as [ID] text. Exit status: 0 done without an\n"
          "error or warning, 1 done with one, 2 usage error or a document that cannot be opened.\n";
 }
+
+std::string VersionText() { return "keldravista-cli " KV_VERSION "\n"; }
 
 std::string CommandHelp(Command command) {
   const std::string keyHelp =
