@@ -1,7 +1,5 @@
 #include "app/check_integrity.h"
 
-#include <limits>
-#include <new>
 #include <optional>
 
 #include "app/messenger.h"
@@ -75,18 +73,9 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
   return checked;
 }
 
-// The whole file in one buffer (the own hash is taken over all of it);
-// nullopt when it cannot be read or does not fit in memory.
-std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  try {
-    return ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
-
 void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
-  std::optional<Bytes> document = ReadWholeFile(path);
+  // The own hash is taken over the whole file, in one buffer.
+  std::optional<Bytes> document = ReadRegularFile(path);
   if (!document || document->empty()) {
     messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
     return;

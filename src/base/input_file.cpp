@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <utility>
 
 namespace kv {
@@ -57,7 +58,12 @@ std::optional<std::size_t> RegularFile::ReadAt(std::uint64_t offset, std::uint8_
 namespace {
 
 std::optional<Bytes> ReadStart(const RegularFile& file, std::size_t count) {
-  Bytes bytes(count);
+  Bytes bytes;
+  try {
+    bytes.resize(count);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   std::optional<std::size_t> got = file.ReadAt(0, bytes.data(), bytes.size());
   if (!got) {
     SecureWipe(bytes);

@@ -5,6 +5,7 @@
 // it is a regular file, up to a bound that the caller states.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -38,9 +39,11 @@ class RegularFile {
   std::uint64_t size_ = 0;
 };
 
-// The whole file, when it is a regular file of at most `maxBytes` bytes. The
-// buffer is sized once, so a secret read this way leaves no copy behind.
-std::optional<Bytes> ReadRegularFile(const std::string& path, std::size_t maxBytes);
+// The whole file, when it is a regular file of at most `maxBytes` bytes (and
+// memory can be had for it). The buffer is sized once, so a secret read this
+// way leaves no copy behind.
+std::optional<Bytes> ReadRegularFile(const std::string& path,
+                                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // True when `path` is a regular file that holds exactly `bytes`.
 bool FileHolds(const std::string& path, ByteSpan bytes);

@@ -5,7 +5,6 @@
 #include <qpdf/QPDFXRefEntry.hh>
 
 #include <cmath>
-#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -224,7 +223,7 @@ PdfDocument::~PdfDocument() = default;
 
 std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path, OpenFailure* failure) {
   if (failure != nullptr) *failure = OpenFailure::Unreadable;
-  auto file = ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+  auto file = ReadRegularFile(path);
   if (!file || file->empty()) return nullptr;
   std::unique_ptr<PdfDocument> doc(new PdfDocument());
   doc->file_ = std::move(*file);
