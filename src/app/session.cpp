@@ -17,10 +17,11 @@ constexpr int kPdfSealMissing = 2009;
 
 SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
   SessionComponents components;
-  components.documentEngine = std::make_unique<QpdfDocumentEngine>();
-  components.pdfSeal = std::make_unique<QpdfPdfSeal2>();
+  components.documentEngine = std::make_unique<QpdfDocumentEngine>(components.documents);
+  components.pdfSeal = std::make_unique<QpdfPdfSeal2>(components.documents);
   components.tiffSeal = std::make_unique<LibtiffTiffSeal>();
-  components.documentView = view ? std::move(view) : std::make_unique<HeadlessDocumentDisplay>();
+  components.documentView =
+      view ? std::move(view) : std::make_unique<HeadlessDocumentDisplay>(components.documents);
   return components;
 }
 
@@ -37,7 +38,8 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
       documentEngine(std::move(components.documentEngine)),
       pdfSeal(std::move(components.pdfSeal)),
       tiffSeal(std::move(components.tiffSeal)),
-      documentView(std::move(components.documentView)) {
+      documentView(std::move(components.documentView)),
+      documents(components.documents ? std::move(components.documents) : std::make_shared<SharedDocuments>()) {
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);
     keyFilePath = profile.ReadString("Keyfile");

@@ -17,6 +17,7 @@
 #include "components/document_engine.h"
 #include "components/global_block.h"
 #include "components/pdf_seal.h"
+#include "components/shared_documents.h"
 #include "components/tiff_seal.h"
 
 namespace kv {
@@ -28,10 +29,14 @@ struct SessionComponents {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  // The opened document the components share; the session holds an open
+  // TIFF through it too.
+  std::shared_ptr<SharedDocuments> documents = std::make_shared<SharedDocuments>();
 };
 
 // Our implementations: the qpdf engine and PDF seal, the libtiff TIFF seal,
-// and the given view (a headless one when none is given).
+// and the given view (a headless one when none is given), sharing one
+// opened document.
 SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view = nullptr);
 
 struct SessionOptions {
@@ -103,6 +108,7 @@ class Session {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  const std::shared_ptr<SharedDocuments> documents;
 
   // What the window shows: its title and the three switched buttons, which
   // start as the window template has them.

@@ -4,13 +4,15 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
+#include <unistd.h>
+
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
 #include "components/document_engine.h"
+#include "components/opened_document.h"
 #include "components/pdf_source_text.h"
 
 namespace kv {
@@ -37,19 +39,21 @@ class LimitedBuffer : public Pipeline {
   Bytes bytes_;
 };
 
-std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0) return std::nullopt;
-  in.seekg(0);
-  Bytes bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
+// Reads `size` bytes at `offset` into a string; fewer at the end of the file.
+std::optional<std::string> ReadText(const OpenedDocument& source, std::uint64_t offset, std::size_t size) {
+  std::string text(size, '\0');
+  std::int64_t n = source.ReadAt(offset, reinterpret_cast<std::uint8_t*>(text.data()), size);
+  if (n < 0) return std::nullopt;
+  text.resize(static_cast<std::size_t>(n));
+  return text;
 }
+
+// qpdf reads the file through a stream of its own on our descriptor.
+struct FileCloser {
+  void operator()(FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
 
 std::optional<PdfBox> BoxOf(QPDFObjectHandle rect) {
   if (!rect.isRectangle()) return std::nullopt;
@@ -221,16 +225,29 @@ std::optional<std::size_t> ParseUnsigned(std::string_view text, std::size_t& pos
 
 PdfDocument::~PdfDocument() = default;
 
-std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
-  auto file = ReadWholeFile(path);
-  if (!file) return nullptr;
-  std::unique_ptr<PdfDocument> doc(new PdfDocument());
-  doc->file_ = std::move(*file);
+std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source) {
+  if (source.size() == 0) return nullptr;
+  std::unique_ptr<PdfDocument> doc(new PdfDocument(source));
   try {
+    if (auto head = ReadText(source, 0, 1024)) {
+      std::size_t header = head->find("%PDF-");
+      if (header != std::string::npos) doc->headerOffset_ = header;
+    }
     doc->qpdf_ = std::make_unique<QPDF>();
     doc->qpdf_->setSuppressWarnings(true);
-    doc->qpdf_->processMemoryFile(path.c_str(), reinterpret_cast<const char*>(doc->file_.data()),
-                                  doc->file_.size());
+    if (const ReadOnlyFile* file = source.file()) {
+      int copy = ::dup(file->descriptor());
+      std::unique_ptr<FILE, FileCloser> stream(copy >= 0 ? ::fdopen(copy, "rb") : nullptr);
+      if (!stream) {
+        if (copy >= 0) ::close(copy);
+        return nullptr;
+      }
+      ::rewind(stream.get());
+      doc->qpdf_->processFile(file->path().c_str(), stream.release(), true);
+    } else {
+      ByteSpan bytes = source.memory();
+      doc->qpdf_->processMemoryFile("memory", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
     QPDF& pdf = *doc->qpdf_;
     doc->encrypted_ = pdf.isEncrypted();
     doc->xref_ = pdf.getXRefTable();
@@ -297,17 +314,14 @@ std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const S
     std::string_view text;
     std::optional<std::size_t> start;
     if (entry->second.getType() == 1) {
-      text = AsText(file_);
       auto offset = entry->second.getOffset();
       if (offset < 0) return std::nullopt;
-      start = ObjectBodyStart(text, static_cast<std::size_t>(offset), where.number, where.generation);
-      if (!start) {
-        // qpdf counts offsets from the header when junk precedes it.
-        std::size_t header = text.substr(0, 1024).find("%PDF-");
-        if (header != std::string_view::npos && header > 0)
-          start = ObjectBodyStart(text, static_cast<std::size_t>(offset) + header, where.number,
-                                  where.generation);
-      }
+      start = ReadObjectText(static_cast<std::uint64_t>(offset), where.number, where.generation);
+      // qpdf counts offsets from the header when junk precedes it.
+      if (!start && headerOffset_ > 0)
+        start = ReadObjectText(static_cast<std::uint64_t>(offset) + headerOffset_, where.number,
+                               where.generation);
+      text = objectText_;
     } else if (entry->second.getType() == 2) {
       int stream = entry->second.getObjStreamNumber();
       QPDFObjectHandle stream_object = qpdf_->getObjectByID(stream, 0);
@@ -354,6 +368,24 @@ std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const S
     return std::pair{text, *span};
   } catch (const std::exception&) {
     return std::nullopt;
+  }
+}
+
+std::optional<std::size_t> PdfDocument::ReadObjectText(std::uint64_t offset, int number, int generation) {
+  // Most objects fit the first read; a long one is read again, larger.
+  for (std::size_t window = 4096;; window *= 4) {
+    if (offset >= source_.size()) return std::nullopt;
+    const std::uint64_t left = source_.size() - offset;
+    const bool toTheEnd = window >= left || window >= kObjectStreamLimit;
+    auto text = ReadText(source_, offset, static_cast<std::size_t>(std::min<std::uint64_t>(window, left)));
+    if (!text) return std::nullopt;
+    objectText_ = std::move(*text);
+    auto start = ObjectBodyStart(objectText_, 0, number, generation);
+    if (!start) return std::nullopt;
+    // A value that reaches the end of what was read may go on beyond it.
+    auto span = ValueSpan(objectText_, *start);
+    if (span && (span->end < objectText_.size() || toTheEnd)) return start;
+    if (toTheEnd) return std::nullopt;
   }
 }
 

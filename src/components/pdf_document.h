@@ -1,9 +1,9 @@
 #pragma once
-// A PDF read into memory and parsed by qpdf, with what the document engine and
-// the seal component need from it: the pages, the terminal form fields in the
-// depth-first order of the AcroForm tree, and the source text of a field's
-// value dictionary. Nothing here throws; a file qpdf cannot open yields no
-// document.
+// A PDF parsed by qpdf straight from its opened file, with what the document
+// engine and the seal component need from it: the pages, the terminal form
+// fields in the depth-first order of the AcroForm tree, and the source text
+// of a field's value dictionary, read from the file where it is written.
+// Nothing here throws; a file qpdf cannot open yields no document.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -56,9 +56,12 @@ struct PdfFormField {
   std::optional<PdfBox> widget;  // the first widget's /Rect
 };
 
+class OpenedDocument;
+
 class PdfDocument {
  public:
-  static std::unique_ptr<PdfDocument> Open(const std::string& path);
+  // `source` must outlive the document (it owns it).
+  static std::unique_ptr<PdfDocument> Open(const OpenedDocument& source);
   ~PdfDocument();
 
   bool encrypted() const { return encrypted_; }
@@ -70,13 +73,19 @@ class PdfDocument {
   std::optional<std::string> DictionarySource(const SourceLocator& where);
 
  private:
-  PdfDocument() = default;
+  explicit PdfDocument(const OpenedDocument& source) : source_(source) {}
   std::optional<std::string_view> ObjectStreamText(int stream);
+  // Reads the file's text from the object written at `offset` on into
+  // objectText_, long enough to hold the object's whole value; where that
+  // value starts in it.
+  std::optional<std::size_t> ReadObjectText(std::uint64_t offset, int number, int generation);
   // The source text that holds the object `where` names, and the value's span in it.
   std::optional<std::pair<std::string_view, TextSpan>> Locate(const SourceLocator& where);
 
-  Bytes file_;  // qpdf reads from this buffer, so it lives as long as qpdf_
+  const OpenedDocument& source_;
   std::unique_ptr<QPDF> qpdf_;
+  std::uint64_t headerOffset_ = 0;  // junk before the header, which qpdf's offsets leave out
+  std::string objectText_;          // the file's text around the object last located
   bool encrypted_ = false;
   std::vector<PdfPageInfo> pages_;
   std::vector<PdfFormField> fields_;

@@ -4,14 +4,18 @@
 
 namespace kv {
 
-QpdfDocumentEngine::QpdfDocumentEngine() = default;
+QpdfDocumentEngine::QpdfDocumentEngine(std::shared_ptr<SharedDocuments> documents)
+    : documents_(std::move(documents)) {}
 QpdfDocumentEngine::~QpdfDocumentEngine() = default;
 
 std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
-  document_.reset();
+  document_ = nullptr;
+  opened_.reset();
   current_page_ = 1;
   if (path.empty()) return 0;
-  document_ = PdfDocument::Open(path);
+  opened_ = OpenShared(documents_.get(), path);
+  document_ = opened_ ? opened_->Pdf() : nullptr;
+  if (document_ == nullptr) opened_.reset();
   return document_ ? 1 : 0;
 }
 

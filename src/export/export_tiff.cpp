@@ -12,8 +12,8 @@ constexpr int kNoSignatureFields = 2037;
 }  // namespace
 
 void ExportTiffSignatures(Session& session, ExportResult& result) {
-  const int pages = session.documentView ? session.documentView->PageCount() : 0;
-  TiffSignatureCount count = CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, pages);
+  TiffSignatureCount count =
+      CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
   result.total = std::max(count.count, 0);
   if (count.count <= 0) {
     session.Tell(kNoSignatureFields, BoxIcon::Information);

@@ -1,0 +1,154 @@
+#include "components/tiff_document.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "components/opened_document.h"
+#include "components/tiff_field_type.h"
+
+namespace kv {
+namespace {
+
+// Small reads (directories, tag data) are served from a window this large.
+constexpr std::size_t kReadWindow = 64 * 1024;
+
+int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct OptionsDeleter {
+  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+}  // namespace
+
+std::unique_ptr<TiffDocument> TiffDocument::Open(const OpenedDocument& source) {
+  static constexpr std::uint8_t kLittleEndianTiff[] = {0x49, 0x49, 0x2a, 0x00};
+  std::uint8_t head[4];
+  if (source.size() < 8 || source.ReadAt(0, head, 4) != 4 || std::memcmp(head, kLittleEndianTiff, 4) != 0)
+    return nullptr;
+
+  std::unique_ptr<TiffDocument> tiff(new TiffDocument(source));
+  std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+  if (!options) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), CountError, tiff.get());
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
+  // Reading raw tags never needs more than the file holds; a lying count must
+  // not make libtiff ask for gigabytes.
+  TIFFOpenOptionsSetMaxSingleMemAlloc(
+      options.get(), static_cast<tmsize_t>(std::min<std::uint64_t>(source.size(), 1ull << 40)) + (1 << 20));
+
+  // "m": no memory mapping, every read goes through Read() and its bounds.
+  tiff->tiff_ = TIFFClientOpenExt("document", "rm", tiff.get(), Read, Write, Seek, Close, Size, nullptr,
+                                  nullptr, options.get());
+  if (tiff->tiff_ == nullptr) return nullptr;
+  tiff->IndexDirectories();
+  return tiff;
+}
+
+TiffDocument::~TiffDocument() {
+  if (tiff_ != nullptr) TIFFClose(tiff_);
+}
+
+void TiffDocument::IndexDirectories() {
+  // libtiff's count decides how many pages there are, as it always did; the
+  // offsets of our own walk along the same chain let SelectPage jump.
+  pageCount_ = TIFFNumberOfDirectories(tiff_);
+  std::uint8_t word[4];
+  if (source_.ReadAt(4, word, 4) != 4) return;
+  std::uint64_t offset = ReadU32(word);
+  std::set<std::uint64_t> seen;
+  while (offset != 0 && directoryOffsets_.size() < pageCount_ && seen.insert(offset).second) {
+    std::uint8_t count[2];
+    if (source_.ReadAt(offset, count, 2) != 2) break;
+    directoryOffsets_.push_back(offset);
+    if (source_.ReadAt(offset + 2 + 12ull * ReadU16(count), word, 4) != 4) break;
+    offset = ReadU32(word);
+  }
+}
+
+bool TiffDocument::SelectPage(std::int64_t page) {
+  if (page < 1 || page > static_cast<std::int64_t>(pageCount_)) return false;
+  if (page == currentPage_) return true;
+  bool read = false;
+  if (currentPage_ > 0 && page == currentPage_ + 1) {
+    read = TIFFReadDirectory(tiff_) == 1;
+  } else if (static_cast<std::size_t>(page) <= directoryOffsets_.size()) {
+    read = TIFFSetSubDirectory(tiff_, directoryOffsets_[static_cast<std::size_t>(page) - 1]) == 1;
+  } else {
+    read = TIFFSetDirectory(tiff_, static_cast<tdir_t>(page - 1)) == 1;
+  }
+  // After a failed read libtiff's current directory is not known.
+  currentPage_ = read ? page : 0;
+  return read;
+}
+
+std::optional<Bytes> TiffDocument::ByteTag(std::uint32_t tag) const {
+  const TIFFField* field = TIFFFindField(tiff_, tag, TIFF_ANY);
+  if (field == nullptr) return std::nullopt;
+  const int type = TiffFieldTypeCode(field);
+  // Only this form hands back a byte count and a byte array.
+  if ((type != TIFF_UNDEFINED && type != TIFF_BYTE) || !TIFFFieldPassCount(field) ||
+      TIFFFieldReadCount(field) != TIFF_VARIABLE2)
+    return std::nullopt;
+  std::uint32_t count = 0;
+  void* data = nullptr;
+  if (TIFFGetField(tiff_, tag, &count, &data) != 1) return std::nullopt;
+  if (data == nullptr) return count == 0 ? std::optional<Bytes>(Bytes{}) : std::nullopt;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  return Bytes(p, p + count);
+}
+
+tmsize_t TiffDocument::Read(thandle_t self, void* buffer, tmsize_t size) {
+  auto* tiff = static_cast<TiffDocument*>(self);
+  const std::uint64_t total = tiff->source_.size();
+  if (size <= 0 || tiff->position_ >= total) return 0;
+  std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size),
+                                                                      total - tiff->position_));
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  if (tiff->source_.file() == nullptr || want >= kReadWindow) {
+    std::int64_t n = tiff->source_.ReadAt(tiff->position_, out, want);
+    if (n < 0) return -1;
+    tiff->position_ += static_cast<std::uint64_t>(n);
+    return static_cast<tmsize_t>(n);
+  }
+  const std::uint64_t start = tiff->windowStart_;
+  if (tiff->position_ < start || tiff->position_ + want > start + tiff->window_.size()) {
+    tiff->window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kReadWindow, total - tiff->position_)));
+    std::int64_t n = tiff->source_.ReadAt(tiff->position_, tiff->window_.data(), tiff->window_.size());
+    if (n < 0) {
+      tiff->window_.clear();
+      return -1;
+    }
+    tiff->window_.resize(static_cast<std::size_t>(n));
+    tiff->windowStart_ = tiff->position_;
+    want = std::min(want, tiff->window_.size());
+  }
+  std::memcpy(out, tiff->window_.data() + (tiff->position_ - tiff->windowStart_), want);
+  tiff->position_ += want;
+  return static_cast<tmsize_t>(want);
+}
+
+tmsize_t TiffDocument::Write(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t TiffDocument::Seek(thandle_t self, toff_t offset, int whence) {
+  auto* tiff = static_cast<TiffDocument*>(self);
+  toff_t base = 0;
+  if (whence == SEEK_CUR) base = tiff->position_;
+  if (whence == SEEK_END) base = tiff->source_.size();
+  // toff_t is unsigned: a negative step arrives as a huge value and wraps.
+  toff_t target = base + offset;
+  if (whence == SEEK_SET) target = offset;
+  tiff->position_ = target;
+  return target;
+}
+
+int TiffDocument::Close(thandle_t) { return 0; }
+
+int TiffDocument::CountError(TIFF*, void* self, const char*, const char*, va_list) {
+  ++static_cast<TiffDocument*>(self)->errors_;
+  return 1;
+}
+
+toff_t TiffDocument::Size(thandle_t self) { return static_cast<TiffDocument*>(self)->source_.size(); }
+
+}  // namespace kv
