@@ -19,7 +19,7 @@ std::int32_t HeadlessDocumentDisplay::LoadDocument(const std::string& path) {
   if (TiffDocument* tiff = document->Tiff()) {
     pages = static_cast<std::int32_t>(tiff->PageCount());
   } else if (PdfDocument* pdf = document->Pdf()) {
-    pages = static_cast<std::int32_t>(pdf->pages().size());
+    pages = pdf->PageCount();
   }
   if (pages < 1) return 1;
   path_ = path;

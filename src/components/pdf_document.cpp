@@ -4,15 +4,13 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 
 #include "components/document_engine.h"
 #include "components/opened_document.h"
+#include "components/pdf_file_source.h"
 #include "components/pdf_source_text.h"
 
 namespace kv {
@@ -47,13 +45,6 @@ std::optional<std::string> ReadText(const OpenedDocument& source, std::uint64_t 
   text.resize(static_cast<std::size_t>(n));
   return text;
 }
-
-// qpdf reads the file through a stream of its own on our descriptor.
-struct FileCloser {
-  void operator()(FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
 
 std::optional<PdfBox> BoxOf(QPDFObjectHandle rect) {
   if (!rect.isRectangle()) return std::nullopt;
@@ -103,8 +94,7 @@ struct FieldNode {
 
 class FieldWalker {
  public:
-  FieldWalker(std::map<QPDFObjGen, std::int32_t> widget_pages, std::vector<PdfFormField>& out)
-      : widget_pages_(std::move(widget_pages)), out_(out) {}
+  explicit FieldWalker(std::vector<PdfFormField>& out) : out_(out) {}
 
   void Walk(QPDFObjectHandle fields, const SourceLocator& fields_at) {
     if (!fields.isArray()) return;
@@ -177,10 +167,7 @@ class FieldWalker {
     }
     if (widget.isDictionary()) {
       field.widget = BoxOf(widget.getKey("/Rect"));
-      if (widget.isIndirect()) {
-        auto page = widget_pages_.find(widget.getObjGen());
-        if (page != widget_pages_.end()) field.page = page->second;
-      }
+      field.widgetObject = widget;
     }
     out_.push_back(std::move(field));
   }
@@ -203,7 +190,6 @@ class FieldWalker {
     return kFieldCheckBox;
   }
 
-  std::map<QPDFObjGen, std::int32_t> widget_pages_;
   std::vector<PdfFormField>& out_;
   std::set<QPDFObjGen> visited_;
   std::size_t nodes_ = 0;
@@ -221,6 +207,20 @@ std::optional<std::size_t> ParseUnsigned(std::string_view text, std::size_t& pos
   return value;
 }
 
+PdfPageInfo PageInfoOf(QPDFObjectHandle object) {
+  QPDFPageObjectHelper page(object);
+  PdfPageInfo info;
+  if (auto box = BoxOf(page.getCropBox())) {
+    info.box = *box;
+  } else if (auto media = BoxOf(page.getMediaBox())) {
+    info.box = *media;
+  } else {
+    info.box = {0, 0, 612, 792};  // US Letter, the usual default of readers
+  }
+  info.rotation = NormalRotation(page.getAttribute("/Rotate", false));
+  return info;
+}
+
 }  // namespace
 
 PdfDocument::~PdfDocument() = default;
@@ -236,44 +236,13 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source) {
     doc->qpdf_ = std::make_unique<QPDF>();
     doc->qpdf_->setSuppressWarnings(true);
     if (const ReadOnlyFile* file = source.file()) {
-      int copy = ::dup(file->descriptor());
-      std::unique_ptr<FILE, FileCloser> stream(copy >= 0 ? ::fdopen(copy, "rb") : nullptr);
-      if (!stream) {
-        if (copy >= 0) ::close(copy);
-        return nullptr;
-      }
-      ::rewind(stream.get());
-      doc->qpdf_->processFile(file->path().c_str(), stream.release(), true);
+      doc->qpdf_->processInputSource(std::make_shared<PdfFileSource>(*file));
     } else {
       ByteSpan bytes = source.memory();
       doc->qpdf_->processMemoryFile("memory", reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     QPDF& pdf = *doc->qpdf_;
     doc->encrypted_ = pdf.isEncrypted();
-    doc->xref_ = pdf.getXRefTable();
-
-    std::map<QPDFObjGen, std::int32_t> widget_pages;
-    std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      QPDFPageObjectHelper page(pages[i]);
-      PdfPageInfo info;
-      if (auto box = BoxOf(page.getCropBox())) {
-        info.box = *box;
-      } else if (auto media = BoxOf(page.getMediaBox())) {
-        info.box = *media;
-      } else {
-        info.box = {0, 0, 612, 792};  // US Letter, the usual default of readers
-      }
-      info.rotation = NormalRotation(page.getAttribute("/Rotate", false));
-      doc->pages_.push_back(info);
-      QPDFObjectHandle annots = pages[i].getKey("/Annots");
-      if (!annots.isArray()) continue;
-      int n = annots.getArrayNItems();
-      for (int k = 0; k < n; ++k) {
-        QPDFObjectHandle annot = annots.getArrayItem(k);
-        if (annot.isIndirect()) widget_pages.emplace(annot.getObjGen(), static_cast<std::int32_t>(i + 1));
-      }
-    }
 
     QPDFObjectHandle root = pdf.getRoot();
     QPDFObjectHandle acro = root.getKey("/AcroForm");
@@ -283,12 +252,140 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source) {
                                                   : SourceLocator{};
       QPDFObjectHandle fields = acro.getKey("/Fields");
       SourceLocator fields_at = fields.isIndirect() ? LocatorOf(fields) : Extend(acro_at, {"/Fields", 0});
-      FieldWalker(std::move(widget_pages), doc->fields_).Walk(fields, fields_at);
+      FieldWalker(doc->fields_).Walk(fields, fields_at);
     }
+    doc->fieldPages_.resize(doc->fields_.size());
   } catch (const std::exception&) {
     return nullptr;
   }
   return doc;
+}
+
+void PdfDocument::ReadAllPages() {
+  if (allPagesRead_) return;
+  allPagesRead_ = true;
+  pageObjects_.clear();
+  pageInfos_.clear();
+  try {
+    std::vector<QPDFObjectHandle> pages = qpdf_->getAllPages();
+    pageCount_ = static_cast<std::int32_t>(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const auto number = static_cast<std::int32_t>(i + 1);
+      pageObjects_.emplace(number, pages[i]);
+      QPDFObjectHandle annots = pages[i].getKey("/Annots");
+      if (!annots.isArray()) continue;
+      int n = annots.getArrayNItems();
+      for (int k = 0; k < n; ++k) {
+        QPDFObjectHandle annot = annots.getArrayItem(k);
+        if (annot.isIndirect()) annotationPages_.emplace(annot.getObjGen(), number);
+      }
+    }
+  } catch (const std::exception&) {
+    pageCount_ = static_cast<std::int32_t>(pageObjects_.size());
+  }
+}
+
+std::int32_t PdfDocument::PageCount() {
+  if (!pageCount_) {
+    // The page tree's own count, as viewers take it; counted page by page
+    // only when the tree does not state a usable one.
+    try {
+      QPDFObjectHandle count = qpdf_->getRoot().getKey("/Pages").getKey("/Count");
+      if (count.isInteger() && count.getIntValue() > 0 && count.getIntValue() <= 0x7fffffff)
+        pageCount_ = static_cast<std::int32_t>(count.getIntValue());
+    } catch (const std::exception&) {
+    }
+    if (!pageCount_) ReadAllPages();
+  }
+  return *pageCount_;
+}
+
+std::optional<std::int32_t> PdfDocument::PageNumberOf(QPDFObjectHandle page) {
+  try {
+    QPDFObjectHandle root = qpdf_->getRoot().getKey("/Pages");
+    if (!page.isIndirect() || !root.isIndirect()) return std::nullopt;
+    std::int64_t before = 0;  // pages in front of `node` under its parent chain
+    QPDFObjectHandle node = page;
+    std::set<QPDFObjGen> seen;
+    while (node.getObjGen() != root.getObjGen()) {
+      if (!seen.insert(node.getObjGen()).second || seen.size() > kMaxFieldDepth) return std::nullopt;
+      QPDFObjectHandle parent = node.getKey("/Parent");
+      QPDFObjectHandle kids = parent.getKey("/Kids");
+      if (!parent.isIndirect() || !kids.isArray()) return std::nullopt;
+      bool found = false;
+      for (int i = 0, n = kids.getArrayNItems(); i < n && !found; ++i) {
+        QPDFObjectHandle kid = kids.getArrayItem(i);
+        if (kid.isIndirect() && kid.getObjGen() == node.getObjGen()) {
+          found = true;
+        } else if (kid.isDictionary() && kid.getKey("/Kids").isArray()) {
+          // A subtree in front counts its pages with its /Count.
+          QPDFObjectHandle count = kid.getKey("/Count");
+          if (!count.isInteger() || count.getIntValue() < 0) return std::nullopt;
+          before += count.getIntValue();
+        } else if (kid.isDictionary()) {
+          before += 1;
+        } else {
+          return std::nullopt;
+        }
+        if (before > 0x7ffffffe) return std::nullopt;
+      }
+      if (!found) return std::nullopt;
+      node = parent;
+    }
+    return static_cast<std::int32_t>(before + 1);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::int32_t PdfDocument::FieldPage(std::size_t field) {
+  if (field >= fields_.size()) return 0;
+  std::optional<std::int32_t>& known = fieldPages_[field];
+  if (known) return *known;
+  QPDFObjectHandle widget = fields_[field].widgetObject;
+  known = 0;
+  if (!widget.isIndirect()) return 0;
+  try {
+    // The page the widget names, when that page lists it among its
+    // annotations; else every page's annotations are looked through.
+    if (!allPagesRead_) {
+      QPDFObjectHandle page = widget.getKey("/P");
+      QPDFObjectHandle annots = page.isDictionary() ? page.getKey("/Annots") : QPDFObjectHandle();
+      bool listed = false;
+      for (int k = 0, n = annots.isArray() ? annots.getArrayNItems() : 0; k < n && !listed; ++k) {
+        QPDFObjectHandle annot = annots.getArrayItem(k);
+        listed = annot.isIndirect() && annot.getObjGen() == widget.getObjGen();
+      }
+      std::optional<std::int32_t> number = listed ? PageNumberOf(page) : std::nullopt;
+      if (number) {
+        pageObjects_.emplace(*number, page);
+        known = *number;
+        return *known;
+      }
+      ReadAllPages();
+    }
+    auto at = annotationPages_.find(widget.getObjGen());
+    if (at != annotationPages_.end()) known = at->second;
+  } catch (const std::exception&) {
+  }
+  return *known;
+}
+
+const PdfPageInfo* PdfDocument::Page(std::int32_t page) {
+  if (page < 1) return nullptr;
+  auto info = pageInfos_.find(page);
+  if (info != pageInfos_.end()) return &info->second;
+  auto object = pageObjects_.find(page);
+  if (object == pageObjects_.end()) {
+    ReadAllPages();
+    object = pageObjects_.find(page);
+    if (object == pageObjects_.end()) return nullptr;
+  }
+  try {
+    return &pageInfos_.emplace(page, PageInfoOf(object->second)).first->second;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 std::optional<std::string_view> PdfDocument::ObjectStreamText(int stream) {
@@ -309,8 +406,9 @@ std::optional<std::string_view> PdfDocument::ObjectStreamText(int stream) {
 std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const SourceLocator& where) {
   if (!where.known()) return std::nullopt;
   try {
-    auto entry = xref_.find(QPDFObjGen(where.number, where.generation));
-    if (entry == xref_.end()) return std::nullopt;
+    if (!xref_) xref_ = qpdf_->getXRefTable();
+    auto entry = xref_->find(QPDFObjGen(where.number, where.generation));
+    if (entry == xref_->end()) return std::nullopt;
     std::string_view text;
     std::optional<std::size_t> start;
     if (entry->second.getType() == 1) {

@@ -52,8 +52,8 @@ struct PdfFormField {
   std::int32_t kind = 0;       // FormFieldKind
   QPDFObjectHandle value;      // /V, inherited; null when absent
   SourceLocator valueSource;   // where that /V is written
-  std::int32_t page = 0;       // page of the first widget, from 1; 0 without one
-  std::optional<PdfBox> widget;  // the first widget's /Rect
+  QPDFObjectHandle widgetObject;  // the first widget; its page is looked up when asked for
+  std::optional<PdfBox> widget;   // the first widget's /Rect
 };
 
 class OpenedDocument;
@@ -65,8 +65,16 @@ class PdfDocument {
   ~PdfDocument();
 
   bool encrypted() const { return encrypted_; }
-  const std::vector<PdfPageInfo>& pages() const { return pages_; }
   const std::vector<PdfFormField>& fields() const { return fields_; }
+
+  // Pages are read only as far as they are asked for: a document of
+  // thousands of pages with a few fields is not read page by page.
+  std::int32_t PageCount();
+  // The page (from 1) whose /Annots holds the field's first widget; 0 when
+  // no page does.
+  std::int32_t FieldPage(std::size_t field);
+  // Box and rotation of a page (from 1); null for a page the document lacks.
+  const PdfPageInfo* Page(std::int32_t page);
 
   // The dictionary written at `where`, rebuilt as "<<\n/Key value\n...>>"
   // from the source bytes with every value verbatim.
@@ -82,14 +90,26 @@ class PdfDocument {
   // The source text that holds the object `where` names, and the value's span in it.
   std::optional<std::pair<std::string_view, TextSpan>> Locate(const SourceLocator& where);
 
+  // Every page in order, and the page of every annotation: the way when a
+  // widget does not name its page.
+  void ReadAllPages();
+  // The number of the page object `page` in the page tree from its /Parent
+  // chain; nothing when the chain does not lead to the root as it should.
+  std::optional<std::int32_t> PageNumberOf(QPDFObjectHandle page);
+
   const OpenedDocument& source_;
   std::unique_ptr<QPDF> qpdf_;
   std::uint64_t headerOffset_ = 0;  // junk before the header, which qpdf's offsets leave out
   std::string objectText_;          // the file's text around the object last located
   bool encrypted_ = false;
-  std::vector<PdfPageInfo> pages_;
   std::vector<PdfFormField> fields_;
-  std::map<QPDFObjGen, QPDFXRefEntry> xref_;
+  std::vector<std::optional<std::int32_t>> fieldPages_;  // FieldPage's answers, once given
+  std::map<std::int32_t, QPDFObjectHandle> pageObjects_;  // the pages found so far
+  std::map<std::int32_t, PdfPageInfo> pageInfos_;
+  std::optional<std::int32_t> pageCount_;
+  bool allPagesRead_ = false;
+  std::map<QPDFObjGen, std::int32_t> annotationPages_;  // once all pages are read
+  std::optional<std::map<QPDFObjGen, QPDFXRefEntry>> xref_;
   std::map<int, std::optional<std::string>> object_streams_;
 };
 

@@ -9,13 +9,13 @@ QpdfDocumentEngine::QpdfDocumentEngine(std::shared_ptr<SharedDocuments> document
 QpdfDocumentEngine::~QpdfDocumentEngine() = default;
 
 std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
-  document_ = nullptr;
-  opened_.reset();
+  // The new document is taken before the old one is let go: loading the
+  // same file again then finds it still open and parsed.
+  std::shared_ptr<OpenedDocument> opened = path.empty() ? nullptr : OpenShared(documents_.get(), path);
+  PdfDocument* document = opened ? opened->Pdf() : nullptr;
+  opened_ = document ? std::move(opened) : nullptr;
+  document_ = document;
   current_page_ = 1;
-  if (path.empty()) return 0;
-  opened_ = OpenShared(documents_.get(), path);
-  document_ = opened_ ? opened_->Pdf() : nullptr;
-  if (document_ == nullptr) opened_.reset();
   return document_ ? 1 : 0;
 }
 
@@ -44,10 +44,7 @@ const PdfFormField* QpdfDocumentEngine::Field(std::int32_t field) const {
 }
 
 const PdfPageInfo* QpdfDocumentEngine::CurrentPage() const {
-  if (!document_ || current_page_ < 1 ||
-      static_cast<std::size_t>(current_page_) > document_->pages().size())
-    return nullptr;
-  return &document_->pages()[static_cast<std::size_t>(current_page_) - 1];
+  return document_ ? document_->Page(current_page_) : nullptr;
 }
 
 std::int32_t QpdfDocumentEngine::FormFieldType(std::int32_t field) const {
@@ -56,10 +53,10 @@ std::int32_t QpdfDocumentEngine::FormFieldType(std::int32_t field) const {
 }
 
 std::int32_t QpdfDocumentEngine::FormFieldPage(std::int32_t field) {
-  const PdfFormField* f = Field(field);
-  if (!f) return 0;
-  if (f->page > 0) current_page_ = f->page;
-  return f->page;
+  if (!Field(field)) return 0;
+  std::int32_t page = document_->FieldPage(static_cast<std::size_t>(field) - 1);
+  if (page > 0) current_page_ = page;
+  return page;
 }
 
 std::string QpdfDocumentEngine::FormFieldName(std::int32_t field) const {
@@ -90,8 +87,10 @@ std::int32_t QpdfDocumentEngine::PageRotation() const {
 
 double QpdfDocumentEngine::FormFieldGeometry(std::int32_t field, std::int32_t item) const {
   const PdfFormField* f = Field(field);
-  if (!f || !f->widget || f->page < 1) return 0;
-  const PdfPageInfo& page = document_->pages()[static_cast<std::size_t>(f->page) - 1];
+  if (!f || !f->widget) return 0;
+  const PdfPageInfo* at = document_->Page(document_->FieldPage(static_cast<std::size_t>(field) - 1));
+  if (at == nullptr) return 0;
+  const PdfPageInfo& page = *at;
   const PdfBox& w = *f->widget;
   double top_up = w.bottom + w.height - page.box.bottom;
   switch (item) {

@@ -43,6 +43,7 @@ std::int32_t Truncated(double value) {
 struct QpdfPdfSeal2::Lookup {
   std::shared_ptr<OpenedDocument> opened;
   PdfDocument* doc = nullptr;
+  std::size_t fieldIndex = 0;
   const PdfFormField* field = nullptr;
   QPDFObjectHandle record;
   Status status = kFail;
@@ -72,7 +73,8 @@ QpdfPdfSeal2::Lookup QpdfPdfSeal2::Find(const std::string& path, std::int32_t in
     found.status = kInvalidArg;
     return found;
   }
-  found.field = &found.doc->fields()[fields[static_cast<std::size_t>(index)]];
+  found.fieldIndex = fields[static_cast<std::size_t>(index)];
+  found.field = &found.doc->fields()[found.fieldIndex];
   QPDFObjectHandle value = found.field->value;
   found.record = value.getKey(kRecordKey);
   found.status = kOk;
@@ -123,10 +125,11 @@ Status QpdfPdfSeal2::GetFieldDataAndPlace(const std::string& path, std::int32_t 
     if (status != kOk) return status;
     const PdfFormField& field = *found.field;
     place = FieldMark{};
-    if (field.page > 0 && field.widget) {
-      const PdfPageInfo& page = found.doc->pages()[static_cast<std::size_t>(field.page) - 1];
-      DisplayedRect r = PlaceOnDisplayedPage(page, *field.widget);
-      place.page = field.page;
+    const std::int32_t pageNumber = found.doc->FieldPage(found.fieldIndex);
+    const PdfPageInfo* page = pageNumber > 0 && field.widget ? found.doc->Page(pageNumber) : nullptr;
+    if (page != nullptr) {
+      DisplayedRect r = PlaceOnDisplayedPage(*page, *field.widget);
+      place.page = pageNumber;
       place.rect = {Truncated(r.left), Truncated(r.top), Truncated(r.right), Truncated(r.bottom)};
     }
     return kOk;

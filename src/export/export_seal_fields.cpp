@@ -15,12 +15,12 @@ bool ExportSealFields(Session& session, int count, ExportResult& result) {
   result.total = count;
   if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
   const std::string documentName = DocumentName(session.documentPath);
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
     session.port.ReportProgress(ordinal - 1, count);
     SealFieldSignature field =
-        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal,
-                               session.keyFilePath, session.keyPassword, cursor);
+        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
     if (field.record.empty()) {
       session.Tell(kKeyDoesNotMatchSignature, BoxIcon::Stop);
       continue;
@@ -34,7 +34,7 @@ bool ExportSealFields(Session& session, int count, ExportResult& result) {
     SignatureInfo info;
     ParseSignatureInfo(infoText, info);
     WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
-                        field.record, result);
+                        field.record, keys.ciphers(), result);
   }
   session.port.ReportProgress(count, count);
   return true;

@@ -14,11 +14,12 @@ constexpr int kSummary = 2036;
 }  // namespace
 
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
-                         ExportResult& result) {
+                         FormatCiphers& ciphers, ExportResult& result) {
   Messenger messenger = session.messenger();
   if (WriteSdbFile(baseName + ".sdb", record, messenger) != 0) return;
   result.files.push_back(baseName + ".sdb");
-  if (WriteCsvFile(baseName + ".csv", record, messenger) == 0) result.files.push_back(baseName + ".csv");
+  if (WriteCsvFile(baseName + ".csv", record, messenger, &ciphers) == 0)
+    result.files.push_back(baseName + ".csv");
   ++result.written;
 }
 

@@ -24,12 +24,12 @@ void ExportTiffSignatures(Session& session, ExportResult& result) {
     return;
   }
   const std::string documentName = DocumentName(session.documentPath);
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     session.port.ReportProgress(ordinal - 1, count.count);
     TiffSignatureRead read =
-        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal,
-                          session.keyFilePath, session.keyPassword, modelNumber);
+        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal, keys, modelNumber);
     if (read.result != TiffReadResult::Ok) {
       bool keyProblem = read.result == TiffReadResult::DecryptionFailed || count.anyEncrypted;
       session.Tell(keyProblem ? kKeyDoesNotMatch : kNoSignatureFields,
@@ -37,7 +37,7 @@ void ExportTiffSignatures(Session& session, ExportResult& result) {
       break;
     }
     WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
-                        read.record, result);
+                        read.record, keys.ciphers(), result);
   }
   session.port.ReportProgress(count.count, count.count);
 }
