@@ -4,7 +4,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -94,7 +96,9 @@ struct FieldNode {
 
 class FieldWalker {
  public:
-  explicit FieldWalker(std::vector<PdfFormField>& out) : out_(out) {}
+  // `exists` tells whether the file has an object; see ValueHolder.
+  FieldWalker(std::vector<PdfFormField>& out, std::function<bool(QPDFObjGen)> exists)
+      : out_(out), exists_(std::move(exists)) {}
 
   void Walk(QPDFObjectHandle fields, const SourceLocator& fields_at) {
     if (!fields.isArray()) return;
@@ -153,7 +157,7 @@ class FieldWalker {
     field.name = name;
     field.kind = KindOf(chain);
 
-    if (FieldNode* holder = Holder(chain, "/V")) {
+    if (FieldNode* holder = ValueHolder(chain)) {
       field.value = holder->object.getKey("/V");
       field.valueSource = field.value.isIndirect() ? LocatorOf(field.value)
                                                    : Extend(holder->where, {"/V", 0});
@@ -170,6 +174,18 @@ class FieldWalker {
       field.widgetObject = widget;
     }
     out_.push_back(std::move(field));
+  }
+
+  // Holder(chain, "/V") without reading the value: qpdf's hasKey reads an
+  // indirect value to see that it is not null, and a signature field's value
+  // is a large dictionary that is read from its source text when asked for.
+  // An indirect value counts as present when the file has that object.
+  FieldNode* ValueHolder(std::vector<FieldNode>& chain) const {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      QPDFObjectHandle value = it->object.getKey("/V");
+      if (value.isIndirect() ? exists_(value.getObjGen()) : !value.isNull()) return &*it;
+    }
+    return nullptr;
   }
 
   static std::int32_t KindOf(std::vector<FieldNode>& chain) {
@@ -191,6 +207,7 @@ class FieldWalker {
   }
 
   std::vector<PdfFormField>& out_;
+  std::function<bool(QPDFObjGen)> exists_;
   std::set<QPDFObjGen> visited_;
   std::size_t nodes_ = 0;
 };
@@ -252,9 +269,12 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source) {
                                                   : SourceLocator{};
       QPDFObjectHandle fields = acro.getKey("/Fields");
       SourceLocator fields_at = fields.isIndirect() ? LocatorOf(fields) : Extend(acro_at, {"/Fields", 0});
-      FieldWalker(doc->fields_).Walk(fields, fields_at);
+      PdfDocument* d = doc.get();
+      FieldWalker(doc->fields_, [d](QPDFObjGen og) { return d->Xref().count(og) > 0; })
+          .Walk(fields, fields_at);
     }
     doc->fieldPages_.resize(doc->fields_.size());
+    doc->fieldValues_.resize(doc->fields_.size());
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -301,9 +321,13 @@ std::int32_t PdfDocument::PageCount() {
 }
 
 std::optional<std::int32_t> PdfDocument::PageNumberOf(QPDFObjectHandle page) {
+  if (!page.isIndirect()) return std::nullopt;
+  auto known = pageNumbers_.find(page.getObjGen());
+  if (known != pageNumbers_.end()) return known->second;
+  std::optional<std::int32_t>& number = pageNumbers_[page.getObjGen()];
   try {
     QPDFObjectHandle root = qpdf_->getRoot().getKey("/Pages");
-    if (!page.isIndirect() || !root.isIndirect()) return std::nullopt;
+    if (!root.isIndirect()) return std::nullopt;
     std::int64_t before = 0;  // pages in front of `node` under its parent chain
     QPDFObjectHandle node = page;
     std::set<QPDFObjGen> seen;
@@ -332,10 +356,10 @@ std::optional<std::int32_t> PdfDocument::PageNumberOf(QPDFObjectHandle page) {
       if (!found) return std::nullopt;
       node = parent;
     }
-    return static_cast<std::int32_t>(before + 1);
+    number = static_cast<std::int32_t>(before + 1);
   } catch (const std::exception&) {
-    return std::nullopt;
   }
+  return number;
 }
 
 std::int32_t PdfDocument::FieldPage(std::size_t field) {
@@ -350,11 +374,19 @@ std::int32_t PdfDocument::FieldPage(std::size_t field) {
     // annotations; else every page's annotations are looked through.
     if (!allPagesRead_) {
       QPDFObjectHandle page = widget.getKey("/P");
-      QPDFObjectHandle annots = page.isDictionary() ? page.getKey("/Annots") : QPDFObjectHandle();
       bool listed = false;
-      for (int k = 0, n = annots.isArray() ? annots.getArrayNItems() : 0; k < n && !listed; ++k) {
-        QPDFObjectHandle annot = annots.getArrayItem(k);
-        listed = annot.isIndirect() && annot.getObjGen() == widget.getObjGen();
+      if (page.isIndirect() && page.isDictionary()) {
+        auto annotations = pageAnnotations_.find(page.getObjGen());
+        if (annotations == pageAnnotations_.end()) {
+          std::set<QPDFObjGen> indirect;
+          QPDFObjectHandle annots = page.getKey("/Annots");
+          for (int k = 0, n = annots.isArray() ? annots.getArrayNItems() : 0; k < n; ++k) {
+            QPDFObjectHandle annot = annots.getArrayItem(k);
+            if (annot.isIndirect()) indirect.insert(annot.getObjGen());
+          }
+          annotations = pageAnnotations_.emplace(page.getObjGen(), std::move(indirect)).first;
+        }
+        listed = annotations->second.count(widget.getObjGen()) > 0;
       }
       std::optional<std::int32_t> number = listed ? PageNumberOf(page) : std::nullopt;
       if (number) {
@@ -403,22 +435,27 @@ std::optional<std::string_view> PdfDocument::ObjectStreamText(int stream) {
   return std::string_view(*cached->second);
 }
 
-std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const SourceLocator& where) {
+const std::map<QPDFObjGen, QPDFXRefEntry>& PdfDocument::Xref() {
+  if (!xref_) xref_ = qpdf_->getXRefTable();
+  return *xref_;
+}
+
+std::optional<PdfDocument::Located> PdfDocument::Locate(const SourceLocator& where) {
   if (!where.known()) return std::nullopt;
   try {
-    if (!xref_) xref_ = qpdf_->getXRefTable();
-    auto entry = xref_->find(QPDFObjGen(where.number, where.generation));
-    if (entry == xref_->end()) return std::nullopt;
+    auto entry = Xref().find(QPDFObjGen(where.number, where.generation));
+    if (entry == Xref().end()) return std::nullopt;
     std::string_view text;
-    std::optional<std::size_t> start;
+    std::optional<TextSpan> span;
+    std::vector<DictEntry> entries;
     if (entry->second.getType() == 1) {
       auto offset = entry->second.getOffset();
       if (offset < 0) return std::nullopt;
-      start = ReadObjectText(static_cast<std::uint64_t>(offset), where.number, where.generation);
+      span = ReadObjectText(static_cast<std::uint64_t>(offset), where.number, where.generation, entries);
       // qpdf counts offsets from the header when junk precedes it.
-      if (!start && headerOffset_ > 0)
-        start = ReadObjectText(static_cast<std::uint64_t>(offset) + headerOffset_, where.number,
-                               where.generation);
+      if (!span && headerOffset_ > 0)
+        span = ReadObjectText(static_cast<std::uint64_t>(offset) + headerOffset_, where.number,
+                              where.generation, entries);
       text = objectText_;
     } else if (entry->second.getType() == 2) {
       int stream = entry->second.getObjStreamNumber();
@@ -440,15 +477,20 @@ std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const S
         if (*number == static_cast<std::size_t>(where.number)) {
           std::size_t at = static_cast<std::size_t>(first.getIntValue());
           if (*offset > text.size() || at > text.size() - *offset) return std::nullopt;
-          start = at + *offset;
+          span = ValueSpan(text, at + *offset, &entries);
           break;
         }
       }
     }
-    if (!start) return std::nullopt;
-
-    auto span = ValueSpan(text, *start);
+    bool isStream = false;
+    if (span && entry->second.getType() == 1) {
+      std::size_t after = SkipBlanks(text, span->end);
+      isStream = text.compare(after, 6, "stream") == 0;
+    }
+    // Entries found with the span belong to the object's own value only.
+    const bool ownEntries = where.steps.empty() && span && text.compare(span->begin, 2, "<<") == 0;
     for (const auto& step : where.steps) {
+      isStream = false;
       if (!span) return std::nullopt;
       if (!step.key.empty()) {
         auto entries = DictionaryEntries(text, *span);
@@ -463,13 +505,16 @@ std::optional<std::pair<std::string_view, TextSpan>> PdfDocument::Locate(const S
       }
     }
     if (!span) return std::nullopt;
-    return std::pair{text, *span};
+    Located located{text, *span, isStream, std::nullopt};
+    if (ownEntries) located.entries = std::move(entries);
+    return located;
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::size_t> PdfDocument::ReadObjectText(std::uint64_t offset, int number, int generation) {
+std::optional<TextSpan> PdfDocument::ReadObjectText(std::uint64_t offset, int number, int generation,
+                                                    std::vector<DictEntry>& entries) {
   // Most objects fit the first read; a long one is read again, larger.
   for (std::size_t window = 4096;; window *= 4) {
     if (offset >= source_.size()) return std::nullopt;
@@ -480,9 +525,10 @@ std::optional<std::size_t> PdfDocument::ReadObjectText(std::uint64_t offset, int
     objectText_ = std::move(*text);
     auto start = ObjectBodyStart(objectText_, 0, number, generation);
     if (!start) return std::nullopt;
-    // A value that reaches the end of what was read may go on beyond it.
-    auto span = ValueSpan(objectText_, *start);
-    if (span && (span->end < objectText_.size() || toTheEnd)) return start;
+    // A value that reaches the end of what was read may go on beyond it, and
+    // the keyword behind it must be there to see.
+    auto span = ValueSpan(objectText_, *start, &entries);
+    if (span && (span->end + 16 <= objectText_.size() || toTheEnd)) return span;
     if (toTheEnd) return std::nullopt;
   }
 }
@@ -490,7 +536,38 @@ std::optional<std::size_t> PdfDocument::ReadObjectText(std::uint64_t offset, int
 std::optional<std::string> PdfDocument::DictionarySource(const SourceLocator& where) {
   auto found = Locate(where);
   if (!found) return std::nullopt;
-  return DictionaryLines(found->first, found->second);
+  return DictionaryLines(found->text, found->span);
+}
+
+// The seal component asks whether each value has a record, and then the
+// walk over the fields wants the text of each: both come from one reading.
+const PdfDocument::ValueText& PdfDocument::FieldValueText(std::size_t field) {
+  std::optional<ValueText>& known = fieldValues_[field];
+  if (known) return *known;
+  known.emplace();
+  auto found = Locate(fields_[field].valueSource);
+  if (!found) return *known;
+  auto entries = found->entries ? std::move(found->entries) : DictionaryEntries(found->text, found->span);
+  if (!entries) return *known;
+  known->found = true;
+  known->isStream = found->isStream;
+  for (const auto& e : *entries) known->keys.push_back(DecodeName(e.key.In(found->text)));
+  known->lines = DictionaryLines(found->text, *entries);
+  return *known;
+}
+
+std::optional<std::string> PdfDocument::ValueDictionarySource(std::size_t field) {
+  if (field >= fields_.size()) return std::nullopt;
+  const ValueText& value = FieldValueText(field);
+  if (!value.found || value.isStream) return std::nullopt;
+  return value.lines;
+}
+
+std::optional<bool> PdfDocument::ValueHasKey(std::size_t field, const std::string& key) {
+  if (field >= fields_.size()) return std::nullopt;
+  const ValueText& value = FieldValueText(field);
+  if (!value.found) return std::nullopt;
+  return std::find(value.keys.begin(), value.keys.end(), key) != value.keys.end();
 }
 
 std::optional<Bytes> ReadStreamData(QPDFObjectHandle stream, std::size_t limit) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,16 +80,43 @@ class PdfDocument {
   // The dictionary written at `where`, rebuilt as "<<\n/Key value\n...>>"
   // from the source bytes with every value verbatim.
   std::optional<std::string> DictionarySource(const SourceLocator& where);
+  // The same for a field's value when that value is a dictionary (not a
+  // stream); nothing otherwise. The value is read from its source text only,
+  // never parsed by qpdf.
+  std::optional<std::string> ValueDictionarySource(std::size_t field);
+  // Whether the source text of a field's value dictionary has the entry
+  // `key`; nothing when that text cannot be found.
+  std::optional<bool> ValueHasKey(std::size_t field, const std::string& key);
+
+  // qpdf's cross-reference table, read once.
+  const std::map<QPDFObjGen, QPDFXRefEntry>& Xref();
 
  private:
   explicit PdfDocument(const OpenedDocument& source) : source_(source) {}
   std::optional<std::string_view> ObjectStreamText(int stream);
   // Reads the file's text from the object written at `offset` on into
-  // objectText_, long enough to hold the object's whole value; where that
-  // value starts in it.
-  std::optional<std::size_t> ReadObjectText(std::uint64_t offset, int number, int generation);
-  // The source text that holds the object `where` names, and the value's span in it.
-  std::optional<std::pair<std::string_view, TextSpan>> Locate(const SourceLocator& where);
+  // objectText_, long enough to hold the object's whole value; that value's
+  // span in it.
+  std::optional<TextSpan> ReadObjectText(std::uint64_t offset, int number, int generation,
+                                         std::vector<DictEntry>& entries);
+  // A field's value as its source text tells it, read once.
+  struct ValueText {
+    bool found = false;                // the text was found and is a dictionary
+    bool isStream = false;             // ... of a stream
+    std::vector<std::string> keys;     // its top-level keys, decoded
+    std::string lines;                 // as DictionaryLines gives it
+  };
+  const ValueText& FieldValueText(std::size_t field);
+  // The source text that holds the object `where` names, and the value's
+  // span in it; `isStream` tells whether the stream data of an indirect
+  // object follows that value.
+  struct Located {
+    std::string_view text;
+    TextSpan span;
+    bool isStream = false;
+    std::optional<std::vector<DictEntry>> entries;  // of a dictionary, when they came with the span
+  };
+  std::optional<Located> Locate(const SourceLocator& where);
 
   // Every page in order, and the page of every annotation: the way when a
   // widget does not name its page.
@@ -104,7 +132,10 @@ class PdfDocument {
   bool encrypted_ = false;
   std::vector<PdfFormField> fields_;
   std::vector<std::optional<std::int32_t>> fieldPages_;  // FieldPage's answers, once given
+  std::vector<std::optional<ValueText>> fieldValues_;     // FieldValueText's, once read
   std::map<std::int32_t, QPDFObjectHandle> pageObjects_;  // the pages found so far
+  std::map<QPDFObjGen, std::optional<std::int32_t>> pageNumbers_;  // PageNumberOf's answers
+  std::map<QPDFObjGen, std::set<QPDFObjGen>> pageAnnotations_;      // of the pages asked about
   std::map<std::int32_t, PdfPageInfo> pageInfos_;
   std::optional<std::int32_t> pageCount_;
   bool allPagesRead_ = false;

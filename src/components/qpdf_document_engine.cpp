@@ -69,10 +69,9 @@ std::string QpdfDocumentEngine::FormFieldValue(std::int32_t field) const {
   if (!f) return {};
   QPDFObjectHandle value = f->value;
   try {
-    if (f->kind == kFieldSignature) {
-      if (!value.isDictionary()) return {};
-      return document_->DictionarySource(f->valueSource).value_or(std::string());
-    }
+    // Read from its source text: qpdf never needs to parse it.
+    if (f->kind == kFieldSignature)
+      return document_->ValueDictionarySource(static_cast<std::size_t>(field) - 1).value_or(std::string());
     if (value.isString()) return value.getUTF8Value();
     if (value.isName()) return value.getName().substr(1);
   } catch (const std::exception&) {

@@ -19,9 +19,14 @@ constexpr char kInfoKey[] = "/ValdroneSealInfo";
 // A biometric record is a few hundred kilobytes at most.
 constexpr std::size_t kRecordLimit = 64u << 20;
 
-bool IsSealField(const PdfFormField& f) {
+bool IsSealField(PdfDocument& doc, std::size_t index) {
+  const PdfFormField& f = doc.fields()[index];
+  if (f.kind != kFieldSignature) return false;
+  // Most signature fields carry no record: their source text says so
+  // without qpdf parsing their (large) value dictionaries.
+  if (doc.ValueHasKey(index, kRecordKey) == false) return false;
   QPDFObjectHandle value = f.value;
-  return f.kind == kFieldSignature && value.isDictionary() && value.getKey(kRecordKey).isStream();
+  return value.isDictionary() && value.getKey(kRecordKey).isStream();
 }
 
 Status ReadRecord(QPDFObjectHandle stream, Bytes& record) {
@@ -55,9 +60,9 @@ QpdfPdfSeal2::QpdfPdfSeal2(std::shared_ptr<SharedDocuments> documents)
 const std::vector<std::size_t>& QpdfPdfSeal2::SealFieldsOf(const std::shared_ptr<OpenedDocument>& document) {
   if (indexed_.lock() != document) {
     sealFields_.clear();
-    const auto& fields = document->Pdf()->fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-      if (IsSealField(fields[i])) sealFields_.push_back(i);
+    PdfDocument& pdf = *document->Pdf();
+    for (std::size_t i = 0; i < pdf.fields().size(); ++i)
+      if (IsSealField(pdf, i)) sealFields_.push_back(i);
     indexed_ = document;
   }
   return sealFields_;

@@ -9,26 +9,23 @@ namespace kv {
 namespace {
 
 // Crypto++ reads each half big-endian; the documents store them little-endian.
-void SwapHalves(std::uint8_t* block) {
-  std::reverse(block, block + 4);
-  std::reverse(block + 4, block + 8);
+void SwapHalves(std::uint8_t* data, std::size_t length) {
+  for (std::size_t at = 0; at + 4 <= length; at += 4) std::reverse(data + at, data + at + 4);
 }
 
 bool UsableKey(const std::uint8_t* key, std::size_t keyLength) {
   return key != nullptr && keyLength >= 4 && keyLength <= 56;
 }
 
+// The whole blocks in one call: the halves turned over once for all blocks.
 template <typename Cipher>
 void RunEcb(const Cipher& cipher, const std::uint8_t* input, std::size_t length, std::uint8_t* output) {
-  std::uint8_t block[8];
-  for (std::size_t offset = 0; offset + 8 <= length; offset += 8) {
-    std::memcpy(block, input + offset, 8);
-    SwapHalves(block);
-    cipher.ProcessBlock(block);
-    SwapHalves(block);
-    std::memcpy(output + offset, block, 8);
-  }
-  std::fill(block, block + 8, 0);
+  const std::size_t whole = length / 8 * 8;
+  if (whole == 0) return;
+  if (output != input) std::memmove(output, input, whole);
+  SwapHalves(output, whole);
+  cipher.AdvancedProcessBlocks(output, nullptr, output, whole, 0);
+  SwapHalves(output, whole);
 }
 
 }  // namespace

@@ -29,9 +29,12 @@ int CZCompression::Inflate(const std::uint8_t* input, std::size_t inputLength, s
     zs.avail_in = static_cast<uInt>(std::min(inputLength - consumed, kMaxStep));
     zs.avail_out = static_cast<uInt>(std::min(capacity - produced, kMaxStep));
     const uInt offeredIn = zs.avail_in, offeredOut = zs.avail_out;
+    // With everything offered, Z_FINISH spares zlib its sliding window when
+    // the stream ends here; otherwise it changes nothing but the code below.
+    const bool last = consumed + offeredIn == inputLength && produced + offeredOut == capacity;
     // Stream end, a data error or anything unusual (no state, null buffers)
     // ends the loop; what came out so far is kept.
-    const int result = inflate(&zs, Z_NO_FLUSH);
+    const int result = inflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
     consumed += offeredIn - zs.avail_in;
     produced += offeredOut - zs.avail_out;
     if (result != Z_OK) break;
