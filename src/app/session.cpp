@@ -25,13 +25,6 @@ SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
   return components;
 }
 
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++count;
-  return count;
-}
-
 Session::Session(UiPort& port, SessionComponents components, SessionOptions options)
     : port(port),
       options(std::move(options)),

@@ -13,6 +13,7 @@
 #include "app/string_table.h"
 #include "app/ui_port.h"
 #include "base/bytes.h"
+#include "base/utf.h"  // CharacterCount: lengths of paths and passwords count characters
 #include "components/document_display.h"
 #include "components/document_engine.h"
 #include "components/global_block.h"
@@ -51,9 +52,6 @@ struct SessionOptions {
 // The placeholder for a key path that was never chosen: short enough to count
 // as no path at all wherever a path of 3 characters or fewer is absent.
 inline constexpr const char* kNoKeyPath = "/";
-
-// Lengths of paths and passwords count characters, not bytes.
-std::size_t CharacterCount(std::string_view utf8);
 
 class Session {
  public:

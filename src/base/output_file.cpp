@@ -29,6 +29,21 @@ bool OutputFile::Write(ByteSpan bytes) {
   return good_ && fd_ >= 0;
 }
 
+std::string WriteToFreeName(const std::string& stem, const std::string& extension, ByteSpan bytes) {
+  // Enough for any folder a person keeps; beyond it something is wrong.
+  constexpr int kMostTries = 1000;
+  for (int n = 1; n <= kMostTries; ++n) {
+    std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+    OutputFile file(path, OutputFile::Mode::CreateNew);
+    if (file.exists()) continue;
+    if (!file.is_open()) return {};
+    if (file.Write(bytes) && file.Close()) return path;
+    ::unlink(path.c_str());
+    return {};
+  }
+  return {};
+}
+
 bool OutputFile::Close() {
   if (fd_ < 0) return false;
   int fd = fd_;

@@ -36,4 +36,10 @@ class OutputFile {
   bool good_ = true;
 };
 
+// Writes `bytes` into a file made new at `stem + extension` or, when that name
+// is taken (by anything, a symbolic link included), at `stem-2 + extension`,
+// `stem-3 + extension` and so on. Returns the path written, or the empty text
+// when no name was free or writing failed (a partial file is removed).
+std::string WriteToFreeName(const std::string& stem, const std::string& extension, ByteSpan bytes);
+
 }  // namespace kv

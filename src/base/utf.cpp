@@ -108,4 +108,11 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++count;
+  return count;
+}
+
 }  // namespace kv

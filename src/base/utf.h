@@ -20,6 +20,9 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
 // returns its length in bytes, or 0 when no valid character starts there.
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& c);
 
+// Characters in UTF-8 text: the bytes that do not continue a character.
+std::size_t CharacterCount(std::string_view utf8);
+
 // Strict decoding: overlong forms, surrogates and values above U+10FFFF are
 // invalid and give nullopt.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);

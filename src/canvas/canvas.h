@@ -43,11 +43,15 @@ struct Pen {
   Colour colour;
   double width = 1.0;       // in surface pixels
   bool roundCaps = false;   // round ends and joins, as a pen on paper
+  bool antialiased = false; // smooth edges; off, a one-pixel line covers whole pixels
 };
 
 struct CanvasFont {
   std::string face = "Courier";
   double points = 8.0;
+  // Above 0: the size in surface pixels, and `points` is not used. A plot
+  // measured on the screen keeps its screen size in pixels on a printer page.
+  double pixelSize = 0.0;
   friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };
 

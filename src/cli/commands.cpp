@@ -10,6 +10,7 @@
 #include "cli/json_writer.h"
 #include "cli/terminal_text.h"
 #include "export/export_signature_data.h"
+#include "view/render_signatures.h"
 
 namespace kv::cli {
 namespace {
@@ -70,6 +71,43 @@ CliPort::Setup PortSetup(const Options& options, const std::optional<std::string
   return setup;
 }
 
+int RunFileCommand(const Options& options, const std::optional<std::string>& password,
+                   ExportResult (*writeFiles)(Session&)) {
+  std::error_code ec;
+  std::filesystem::create_directories(*options.out, ec);
+  if (!std::filesystem::is_directory(*options.out, ec)) {
+    std::fprintf(stderr, "keldravista-cli: cannot use %s as the output folder\n",
+                 PrintableText(*options.out).c_str());
+    return kExitUsage;
+  }
+  CliPort::Setup setup = PortSetup(options, password);
+  setup.folder = *options.out;
+  CliPort port(setup);
+  int status = kExitOk;
+  ExportResult result;
+  {
+    Session session(port, StandardComponents(), ToolSessionOptions());
+    status = Prepare(session, options);
+    if (status == kExitOk) result = writeFiles(session);
+  }
+  if (status == kExitOk && port.HadProblem()) status = kExitProblem;
+  if (options.json) {
+    JsonWriter json;
+    json.BeginObject()
+        .Key("document").String(options.document)
+        .Key("written").Int(result.written)
+        .Key("total").Int(result.total)
+        .Key("files").BeginArray();
+    for (const std::string& file : result.files) json.String(file);
+    json.EndArray();
+    WriteMessages(json, port.messages());
+    PrintJson(json.EndObject());
+  } else {
+    for (const std::string& file : result.files) std::printf("%s\n", PrintableText(file).c_str());
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunShow(const Options& options, const std::optional<std::string>& password) {
@@ -111,40 +149,13 @@ int RunShow(const Options& options, const std::optional<std::string>& password) 
   return status;
 }
 
+// A command that writes files into --out from the signatures: export, render.
 int RunExport(const Options& options, const std::optional<std::string>& password) {
-  std::error_code ec;
-  std::filesystem::create_directories(*options.out, ec);
-  if (!std::filesystem::is_directory(*options.out, ec)) {
-    std::fprintf(stderr, "keldravista-cli: cannot use %s as the output folder\n",
-                 PrintableText(*options.out).c_str());
-    return kExitUsage;
-  }
-  CliPort::Setup setup = PortSetup(options, password);
-  setup.folder = *options.out;
-  CliPort port(setup);
-  int status = kExitOk;
-  ExportResult result;
-  {
-    Session session(port, StandardComponents(), ToolSessionOptions());
-    status = Prepare(session, options);
-    if (status == kExitOk) result = ExportSignatureData(session);
-  }
-  if (status == kExitOk && port.HadProblem()) status = kExitProblem;
-  if (options.json) {
-    JsonWriter json;
-    json.BeginObject()
-        .Key("document").String(options.document)
-        .Key("written").Int(result.written)
-        .Key("total").Int(result.total)
-        .Key("files").BeginArray();
-    for (const std::string& file : result.files) json.String(file);
-    json.EndArray();
-    WriteMessages(json, port.messages());
-    PrintJson(json.EndObject());
-  } else {
-    for (const std::string& file : result.files) std::printf("%s\n", PrintableText(file).c_str());
-  }
-  return status;
+  return RunFileCommand(options, password, ExportSignatureData);
+}
+
+int RunRender(const Options& options, const std::optional<std::string>& password) {
+  return RunFileCommand(options, password, RenderSignatures);
 }
 
 int RunCheck(const Options& options) {

@@ -1,5 +1,5 @@
-// keldravista-cli: the program's show, export and check commands without a
-// display.
+// keldravista-cli: the program's show, export, check and render commands
+// without a display.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
   }
-  int status = options->command == Command::Show ? RunShow(*options, password)
-                                                 : RunExport(*options, password);
+  int status = options->command == Command::Show     ? RunShow(*options, password)
+               : options->command == Command::Export ? RunExport(*options, password)
+                                                     : RunRender(*options, password);
   if (password) kv::SecureWipe(*password);
   return status;
 }

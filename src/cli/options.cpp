@@ -7,6 +7,7 @@ std::optional<Command> CommandNamed(const std::string& name) {
   if (name == "show") return Command::Show;
   if (name == "export") return Command::Export;
   if (name == "check") return Command::Check;
+  if (name == "render") return Command::Render;
   return std::nullopt;
 }
 
@@ -61,7 +62,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.key)) return std::nullopt;
     } else if (option && a == "--password-file" && o.command != Command::Check) {
       if (!value(o.passwordFile)) return std::nullopt;
-    } else if (option && a == "--out" && o.command == Command::Export) {
+    } else if (option && a == "--out" && (o.command == Command::Export || o.command == Command::Render)) {
       if (!value(o.out)) return std::nullopt;
     } else if (option) {
       error = "unknown option '" + a + "'";
@@ -81,8 +82,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "no document given";
     return std::nullopt;
   }
-  if (o.command == Command::Export && !o.out) {
-    error = "export needs --out DIR";
+  if ((o.command == Command::Export || o.command == Command::Render) && !o.out) {
+    error = std::string(o.command == Command::Export ? "export" : "render") + " needs --out DIR";
     return std::nullopt;
   }
   return o;
@@ -93,6 +94,7 @@ std::string UsageText() {
          "  keldravista-cli show   DOCUMENT [--key FILE] [--password-file FILE] [--json]\n"
          "  keldravista-cli export DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
          "  keldravista-cli check  DOCUMENT [--json]\n"
+         "  keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
          "  keldravista-cli COMMAND --help\n"
          "\n"
          "Reads back the handwritten signatures stored in signed PDF and TIFF documents.\n"
@@ -124,6 +126,15 @@ std::string CommandHelp(Command command) {
              "\n"
              "Writes each signature's record (.sdb) and points (.csv) into DIR, which is\n"
              "created when missing. Files of the same name are replaced.\n"
+             "\n" + keyHelp +
+             "  --out DIR             the folder for the files\n"
+             "  --json                {\"document\", \"written\", \"total\", \"files\", \"messages\"}\n";
+    case Command::Render:
+      return "Usage: keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
+             "\n"
+             "Draws each signature that decrypts as an SVG file in DIR, which is created\n"
+             "when missing, named as the export names its files. Existing files are never\n"
+             "replaced: a taken name gets -2, -3, ... before .svg.\n"
              "\n" + keyHelp +
              "  --out DIR             the folder for the files\n"
              "  --json                {\"document\", \"written\", \"total\", \"files\", \"messages\"}\n";

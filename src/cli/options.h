@@ -6,7 +6,7 @@
 
 namespace kv::cli {
 
-enum class Command { Show, Export, Check };
+enum class Command { Show, Export, Check, Render };
 
 struct Options {
   Command command = Command::Show;

@@ -1,8 +1,11 @@
 #pragma once
 // The control of the signature viewing dialog that draws a biometric record.
+// Each call answers as the control's dispatch call would: kOk, or a failure
+// code that the dialog reports.
 #include <cstdint>
 
 #include "base/bytes.h"
+#include "base/status.h"
 
 namespace kv {
 
@@ -11,11 +14,11 @@ class SignatureDrawing {
   virtual ~SignatureDrawing() = default;
 
   // Property 2: the record to draw.
-  virtual void SetRecord(const Bytes& record) = 0;
+  virtual Status SetRecord(const Bytes& record) = 0;
   // 4: 0 still image, 1 replays the writing, 2 adds point statistics.
-  virtual void SetDrawMode(std::int32_t mode) = 0;
+  virtual Status SetDrawMode(std::int32_t mode) = 0;
   // 5: the dialog is closing.
-  virtual void Close() = 0;
+  virtual Status Close() = 0;
 };
 
 }  // namespace kv

@@ -18,7 +18,7 @@ constexpr int kContainerFailed = 2038;
 
 }  // namespace
 
-bool ExportFormFields(Session& session, ExportResult& result) {
+bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResult& result) {
   int signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
   if (signatureFields == 0) {
     session.Tell(kNoSignatureFields, BoxIcon::Information);
@@ -59,7 +59,7 @@ bool ExportFormFields(Session& session, ExportResult& result) {
       session.Tell(kContainerFailed, BoxIcon::Stop, {name});
       continue;
     }
-    WriteSignatureFiles(session, baseName, decryption.plaintext, keys.ciphers(), result);
+    write(session, baseName, decryption.plaintext, result);
   }
   session.port.ReportProgress(fields, fields);
   return true;

@@ -11,7 +11,7 @@ constexpr int kKeyDoesNotMatchSignature = 2031;
 
 }  // namespace
 
-bool ExportSealFields(Session& session, int count, ExportResult& result) {
+bool ExportSealFields(Session& session, int count, const SignatureWriter& write, ExportResult& result) {
   result.total = count;
   if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
   const std::string documentName = DocumentName(session.documentPath);
@@ -33,8 +33,7 @@ bool ExportSealFields(Session& session, int count, ExportResult& result) {
       continue;
     SignatureInfo info;
     ParseSignatureInfo(infoText, info);
-    WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
-                        field.record, keys.ciphers(), result);
+    write(session, ExportBaseName(result.folder, documentName, "", ordinal), field.record, result);
   }
   session.port.ReportProgress(count, count);
   return true;

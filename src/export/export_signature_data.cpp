@@ -2,6 +2,7 @@
 
 #include "app/seal_field_source.h"
 #include "base/ini_file.h"
+#include "crypto/format_ciphers.h"
 #include "export/export_sources.h"
 #include "export/signature_files.h"
 
@@ -11,8 +12,8 @@ namespace {
 constexpr int kFolderPrompt = 2030;
 constexpr int kSummary = 2036;
 
-}  // namespace
-
+// The .sdb file, and the .csv file when that worked; the signature counts as
+// written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
                          FormatCiphers& ciphers, ExportResult& result) {
   Messenger messenger = session.messenger();
@@ -23,7 +24,20 @@ void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan
   ++result.written;
 }
 
+}  // namespace
+
 ExportResult ExportSignatureData(Session& session) {
+  // One point cipher for every record of the export.
+  FormatCiphers ciphers;
+  return ExportSignatures(
+      session,
+      [&ciphers](Session& s, const std::string& baseName, ByteSpan record, ExportResult& result) {
+        WriteSignatureFiles(s, baseName, record, ciphers, result);
+      },
+      true);
+}
+
+ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bool summary) {
   ExportResult result;
   std::string folder = HomeFolder();
   if (session.port.PickFolder(LoadString(kFolderPrompt, session.options.language), folder) !=
@@ -32,15 +46,15 @@ ExportResult ExportSignatureData(Session& session) {
   result.folderChosen = true;
   result.folder = folder;
 
-  bool summary = true;
+  bool completed = true;
   if (session.isPdfDocument) {
     int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath);
-    summary = sealFields > 0 ? ExportSealFields(session, sealFields, result)
-                             : ExportFormFields(session, result);
+    completed = sealFields > 0 ? ExportSealFields(session, sealFields, write, result)
+                               : ExportFormFields(session, write, result);
   }
-  if (session.isTiffDocument) ExportTiffSignatures(session, result);
+  if (session.isTiffDocument) ExportTiffSignatures(session, write, result);
 
-  if (summary && result.written > 0)
+  if (summary && completed && result.written > 0)
     session.Tell(kSummary, BoxIcon::Information, {result.written, result.total});
   return result;
 }

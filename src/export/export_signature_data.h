@@ -1,6 +1,7 @@
 #pragma once
 // "Export the signature data...": the record (.sdb) and the points (.csv) of
 // every signature of the open document, into a folder the user picks.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,16 @@ struct ExportResult {
 };
 
 ExportResult ExportSignatureData(Session& session);
+
+// What the export's walk does with each signature it could read: writes its
+// files under `baseName` (folder, document, field name and number, without
+// an extension) and notes them in `result`.
+using SignatureWriter =
+    std::function<void(Session& session, const std::string& baseName, ByteSpan record, ExportResult& result)>;
+
+// The export's walk over the signatures of the open document, folder choice
+// and messages included, writing each signature with `write`. `summary`: end
+// with the message that tells how many were exported.
+ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bool summary);
 
 }  // namespace kv

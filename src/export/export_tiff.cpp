@@ -11,7 +11,7 @@ constexpr int kNoSignatureFields = 2037;
 
 }  // namespace
 
-void ExportTiffSignatures(Session& session, ExportResult& result) {
+void ExportTiffSignatures(Session& session, const SignatureWriter& write, ExportResult& result) {
   TiffSignatureCount count =
       CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
   result.total = std::max(count.count, 0);
@@ -36,8 +36,7 @@ void ExportTiffSignatures(Session& session, ExportResult& result) {
                    keyProblem ? BoxIcon::Stop : BoxIcon::Information);
       break;
     }
-    WriteSignatureFiles(session, ExportBaseName(result.folder, documentName, "", ordinal),
-                        read.record, keys.ciphers(), result);
+    write(session, ExportBaseName(result.folder, documentName, "", ordinal), read.record, result);
   }
   session.port.ReportProgress(count.count, count.count);
 }

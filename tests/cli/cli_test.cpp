@@ -11,11 +11,13 @@
 #include "base/json_reader.h"
 #include "biometric/point_decoder.h"
 #include "support/kit_documents.h"
+#include "support/raster_image.h"
 
 namespace kv {
 namespace {
 
 using test::KitQuote;
+using test::SharedKeys;
 
 struct CliRun {
   int status = -1;
@@ -141,6 +143,51 @@ TEST(Cli, ExportWritesTheFilesItListsAndSummarises) {
   EXPECT_EQ(run.err, "[2036] The 3 signatures from 3 exported successfully!\n");
 }
 
+// Two strokes on a pad of 2000 by 1000: a horizontal one on the left, a
+// vertical one on the right, spread evenly about the pad's middle.
+constexpr const char* kTwoStrokeField = R"({"fields": [{"name": "Customer", "record": {
+  "values": [1000, 1000, 2000, 1000],
+  "strokeData": [[[200,500,600,0],[400,500,600,10],[600,500,600,20],[800,500,600,30]],
+                 [[1800,200,600,300],[1800,400,600,310],[1800,600,600,320],[1800,800,600,330]]]}}]})";
+
+TEST(Cli, RenderDrawsEachSignatureAsAnSvgNamedAsTheExportNamesItsFiles) {
+  ASSERT_TRUE(SharedKeys::Get().ok());
+  test::TempDir dir;
+  const std::string pdf = test::KitPdf(dir, "signed.pdf", kTwoStrokeField);
+  const std::string keyArgs = "--key " + KitQuote(SharedKeys::Get().p12()) + " --password-file " +
+                              KitQuote(SharedKeys::Get().password());
+  CliRun exported = Cli("export " + KitQuote(pdf) + " --out " + KitQuote(dir / "export") + " " + keyArgs);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  CliRun run = Cli("render " + KitQuote(pdf) + " --out " + KitQuote(dir / "render") + " " + keyArgs + " --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  Json json = ReadOutput(run.out);
+  EXPECT_EQ(json["written"].number(), 1);
+  EXPECT_EQ(json["total"].number(), 1);
+  EXPECT_TRUE(json["messages"].items().empty());
+  ASSERT_EQ(json["files"].items().size(), 1u);
+  const std::string svg = json["files"].items()[0].text();
+  EXPECT_EQ(svg, dir / "render/signed.pdf_Customer_001.svg");
+  EXPECT_EQ(exported.out, dir / "export/signed.pdf_Customer_001.sdb\n" + dir / "export/signed.pdf_Customer_001.csv\n");
+
+  // Well-formed for an XML parser of its own, and drawn by a renderer of its own.
+  EXPECT_EQ(test::Run("xmllint --noout " + KitQuote(svg) + " 2>&1"), 0);
+  const std::string png = dir / "render.png";
+  ASSERT_EQ(test::Run("rsvg-convert -o " + KitQuote(png) + " " + KitQuote(svg)), 0);
+  std::optional<test::RasterImage> image = test::ReadPng(png);
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->width, 1000);
+  ASSERT_EQ(image->height, 500);  // the pad's proportions
+  // The pad fills the picture (less a small margin), so pad unit u lands
+  // near pixel u / 2. Ink along both strokes...
+  for (int x : {120, 250, 390}) EXPECT_GT(image->InkIn(x - 6, 244, x + 6, 256), 0) << "horizontal at " << x;
+  for (int y : {110, 250, 390}) EXPECT_GT(image->InkIn(884, y - 6, 896, y + 6), 0) << "vertical at " << y;
+  // ...and nowhere else.
+  const int horizontal = image->InkIn(90, 236, 420, 264);
+  const int vertical = image->InkIn(874, 90, 906, 410);
+  EXPECT_EQ(image->InkIn(0, 0, 1000, 500), horizontal + vertical);
+}
+
 TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
   test::TempDir dir;
   test::WriteFile(dir / "note.pdf", "just a note");
@@ -159,6 +206,8 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
       {"show a.pdf --frobnicate", 2, "unknown option"},
       {"show a.pdf b.pdf", 2, "one document at a time"},
       {"export " + contract, 2, "export needs --out DIR"},
+      {"render " + contract, 2, "render needs --out DIR"},
+      {"check " + contract + " --out x", 2, "unknown option"},
       {"show " + contract + " --key k --password-file " + KitQuote(dir / "none"), 2, "cannot read the password file"},
       {"show " + KitQuote(dir / "note.pdf"), 2, "[2012] The specified file is not a valid document!\n"},
       {"show " + contract, 1, "needs a private key"},

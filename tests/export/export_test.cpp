@@ -69,29 +69,13 @@ TEST_F(Export, SealFieldsAreNumberedAndSummarised) {
   EXPECT_EQ(result.files.size(), 4u);
 }
 
-// Damages the first seal record's payload in place (same length, so the file
-// stays readable): it then no longer decrypts.
-void DamageFirstSealRecord(const std::string& path) {
-  Bytes pdf = test::ReadFile(path);
-  std::string_view text = AsText(pdf);
-  std::size_t ref = text.find("/ValdroneSealRecord ");
-  ASSERT_NE(ref, std::string_view::npos);
-  std::string object(text.substr(ref + 20, text.find(' ', ref + 20) - ref - 20));
-  std::size_t at = text.find("\n" + object + " 0 obj");
-  ASSERT_NE(at, std::string_view::npos);
-  std::size_t stream = text.find("stream\n", at);
-  ASSERT_NE(stream, std::string_view::npos);
-  pdf[stream + 7 + 28 + 5] ^= 0xff;
-  test::WriteFile(path, pdf);
-}
-
 TEST_F(Export, ASealFieldThatDoesNotDecryptIsToldAndPassed) {
   SessionHarness h;
   h.UseKitKey();
   std::string pdf = test::KitPdf(h.dir, "contract.pdf", R"({"fields": [)" +
       WithRecord(R"("name": "A", "method": "seal", "sealStreamFlate": false)") + "," +
       WithRecord(R"("name": "B", "method": "seal", "sealStreamFlate": false)") + "]}");
-  DamageFirstSealRecord(pdf);
+  test::DamageFirstSealRecord(pdf);
   ExportResult result = Run(h, pdf);
   EXPECT_EQ(FilesIn(out.path().string()),
             (std::set<std::string>{"contract.pdf_002.sdb", "contract.pdf_002.csv"}));

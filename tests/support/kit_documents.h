@@ -56,6 +56,22 @@ inline std::string KitPassword() {
 inline constexpr const char* kThreePointRecord =
     R"({"format": 10, "hwType": 58, "strokeData": [[[10,20,5,1000],[11,21,7,1010],[12,22,0,1020]]]})";
 
+// Damages the first seal record's payload in place (same length, so the file
+// stays readable): it then no longer decrypts.
+inline void DamageFirstSealRecord(const std::string& path) {
+  Bytes pdf = test::ReadFile(path);
+  std::string_view text = AsText(pdf);
+  std::size_t ref = text.find("/ValdroneSealRecord ");
+  ASSERT_NE(ref, std::string_view::npos);
+  std::string object(text.substr(ref + 20, text.find(' ', ref + 20) - ref - 20));
+  std::size_t at = text.find("\n" + object + " 0 obj");
+  ASSERT_NE(at, std::string_view::npos);
+  std::size_t stream = text.find("stream\n", at);
+  ASSERT_NE(stream, std::string_view::npos);
+  pdf[stream + 7 + 28 + 5] ^= 0xff;
+  test::WriteFile(path, pdf);
+}
+
 // A session over a scripted port and a headless view, with its settings in
 // a private folder.
 class SessionHarness {
