@@ -3,6 +3,8 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <memory>
+
 #include "components/component_status.h"
 #include "components/opened_document.h"
 #include "components/tiff_document.h"
@@ -20,13 +22,20 @@ struct TiffScan {
   bool anyTable = false;
 };
 
+// Where the image data is read to: a buffer only as much of which is touched
+// as the largest read needs.
+struct ReadBuffer {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t size = 0;
+};
+
 // Adds `count` bytes at `offset` of the document to the digest.
-bool HashRange(const OpenedDocument& source, std::uint64_t offset, std::uint64_t count, Bytes& buffer,
+bool HashRange(const OpenedDocument& source, std::uint64_t offset, std::uint64_t count, ReadBuffer& buffer,
                EVP_MD_CTX* ctx) {
   while (count > 0) {
-    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
-    if (source.ReadAt(offset, buffer.data(), piece) != static_cast<std::int64_t>(piece)) return false;
-    if (EVP_DigestUpdate(ctx, buffer.data(), piece) != 1) return false;
+    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size));
+    if (source.ReadAt(offset, buffer.data.get(), piece) != static_cast<std::int64_t>(piece)) return false;
+    if (EVP_DigestUpdate(ctx, buffer.data.get(), piece) != 1) return false;
     offset += piece;
     count -= piece;
   }
@@ -35,7 +44,7 @@ bool HashRange(const OpenedDocument& source, std::uint64_t offset, std::uint64_t
 
 // The current page's strips or tiles in their order, each as stored;
 // neighbours that touch in the file are read as one.
-bool HashImageData(TiffDocument& tiff, Bytes& buffer, EVP_MD_CTX* ctx) {
+bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx) {
   TIFF* t = tiff.get();
   const OpenedDocument& source = tiff.source();
   std::uint32_t pieces = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
@@ -62,13 +71,15 @@ std::optional<TiffScan> Scan(TiffDocument& tiff) {
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
   TiffScan scan;
   std::vector<Bytes> tables;
-  Bytes buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.source().size())));
+  ReadBuffer buffer;
+  buffer.size = static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.source().size()));
+  buffer.data.reset(new std::uint8_t[buffer.size]);
   std::uint32_t pages = tiff.PageCount();
   for (std::uint32_t page = 1; page <= pages; ++page) {
     if (!tiff.SelectPage(page)) return std::nullopt;
     if (page == 1) scan.storedDigest = tiff.ByteTag(kTagTiffDigest);
-    if (auto table = tiff.ByteTag(kTagSignatureTable)) tables.push_back(std::move(*table));
-    if (!HashImageData(tiff, buffer, ctx.get())) return std::nullopt;
+    if (const auto& table = tiff.PageByteTag(page, kTagSignatureTable).bytes) tables.push_back(*table);
+    if (!tiff.SelectPage(page) || !HashImageData(tiff, buffer, ctx.get())) return std::nullopt;
   }
   if (tiff.ErrorCount() > 0) return std::nullopt;
   for (const auto& table : tables)
@@ -97,8 +108,10 @@ Status LibtiffTiffSeal::PageSignatures(const GlobalBlock& tiff,
                                        std::vector<TiffSignature>& signatures) const {
   if (tiff.empty()) return kInvalidArg;
   TiffDocument* open = tiff.Tiff();
-  if (open == nullptr || !open->SelectPage(page_)) return kFail;
-  auto table = open->ByteTag(kTagSignatureTable);
+  if (open == nullptr) return kFail;
+  const TiffDocument::PageTag& tag = open->PageByteTag(page_, kTagSignatureTable);
+  if (!tag.selected) return kFail;
+  const std::optional<Bytes>& table = tag.bytes;
   if (!table) {
     signatures.clear();
     return kOk;

@@ -10,8 +10,9 @@
 namespace kv {
 namespace {
 
-// Small reads (directories, tag data) are served from a window this large.
-constexpr std::size_t kReadWindow = 64 * 1024;
+// Small reads (directories, tag data) are served from a window this large:
+// a directory and its tag data usually fit, and pages lie far apart.
+constexpr std::size_t kReadWindow = 4096;
 
 int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
@@ -50,20 +51,40 @@ TiffDocument::~TiffDocument() {
 }
 
 void TiffDocument::IndexDirectories() {
-  // libtiff's count decides how many pages there are, as it always did; the
-  // offsets of our own walk along the same chain let SelectPage jump.
-  pageCount_ = TIFFNumberOfDirectories(tiff_);
+  // Our own walk along the chain, which lets SelectPage jump. When it ends
+  // cleanly it counts what libtiff counts; a chain that loops or leaves the
+  // file is counted by libtiff, as it always was.
   std::uint8_t word[4];
-  if (source_.ReadAt(4, word, 4) != 4) return;
-  std::uint64_t offset = ReadU32(word);
+  bool clean = ReadSmall(4, word, 4);
+  std::uint64_t offset = clean ? ReadU32(word) : 0;
   std::set<std::uint64_t> seen;
-  while (offset != 0 && directoryOffsets_.size() < pageCount_ && seen.insert(offset).second) {
+  while (clean && offset != 0) {
     std::uint8_t count[2];
-    if (source_.ReadAt(offset, count, 2) != 2) break;
+    clean = seen.insert(offset).second && ReadSmall(offset, count, 2) &&
+            ReadSmall(offset + 2 + 12ull * ReadU16(count), word, 4);
+    if (!clean) break;
     directoryOffsets_.push_back(offset);
-    if (source_.ReadAt(offset + 2 + 12ull * ReadU16(count), word, 4) != 4) break;
     offset = ReadU32(word);
   }
+  pageCount_ = clean ? static_cast<std::uint32_t>(directoryOffsets_.size()) : TIFFNumberOfDirectories(tiff_);
+  if (directoryOffsets_.size() > pageCount_) directoryOffsets_.resize(pageCount_);
+}
+
+bool TiffDocument::ReadSmall(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+  const toff_t saved = position_;
+  position_ = offset;
+  const tmsize_t n = Read(this, out, static_cast<tmsize_t>(size));
+  position_ = saved;
+  return n == static_cast<tmsize_t>(size);
+}
+
+const TiffDocument::PageTag& TiffDocument::PageByteTag(std::int64_t page, std::uint32_t tag) {
+  auto known = pageTags_.find({page, tag});
+  if (known != pageTags_.end()) return known->second;
+  PageTag read;
+  read.selected = SelectPage(page);
+  if (read.selected) read.bytes = ByteTag(tag);
+  return pageTags_.emplace(std::pair{page, tag}, std::move(read)).first->second;
 }
 
 bool TiffDocument::SelectPage(std::int64_t page) {

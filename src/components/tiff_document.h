@@ -5,8 +5,10 @@
 // hostile file is our caller's to report.
 #include <tiffio.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
@@ -33,6 +35,14 @@ class TiffDocument {
   // The bytes of a tag of type BYTE or UNDEFINED in the current directory;
   // nothing when the directory lacks it or it has another type.
   std::optional<Bytes> ByteTag(std::uint32_t tag) const;
+  // A byte tag of a page as ByteTag gives it, read once for each page:
+  // `selected` is false when the page cannot be made current.
+  struct PageTag {
+    bool selected = false;
+    std::optional<Bytes> bytes;
+  };
+  const PageTag& PageByteTag(std::int64_t page, std::uint32_t tag);
+
   // Errors (not mere warnings) libtiff reported since opening: a directory
   // chain or tag data that leads outside the file.
   int ErrorCount() const { return errors_; }
@@ -44,6 +54,8 @@ class TiffDocument {
  private:
   explicit TiffDocument(const OpenedDocument& source) : source_(source) {}
   void IndexDirectories();
+  // `size` bytes at `offset` through the window; false when they are not all there.
+  bool ReadSmall(std::uint64_t offset, std::uint8_t* out, std::size_t size);
 
   static tmsize_t Read(thandle_t self, void* buffer, tmsize_t size);
   static tmsize_t Write(thandle_t, void*, tmsize_t);
@@ -59,6 +71,7 @@ class TiffDocument {
   std::uint32_t pageCount_ = 0;
   std::int64_t currentPage_ = 1;
   std::vector<std::uint64_t> directoryOffsets_;  // from the chain, page order
+  std::map<std::pair<std::int64_t, std::uint32_t>, PageTag> pageTags_;
   // Directories and tags are read in small pieces: they come from a window
   // of the file read at once.
   Bytes window_;
