@@ -3,18 +3,16 @@
 #include "base/ini_file.h"
 
 namespace kv {
-namespace {
-constexpr const char* kGroup = "Settings";
-}
 
 std::string UserSettingsPath() { return UserConfigHome() + "/Valdrone/Keldravista/8.0.ini"; }
 
-ProfileSettings::ProfileSettings(std::string path) : path_(std::move(path)) {}
+ProfileSettings::ProfileSettings(std::string path, std::string group)
+    : path_(std::move(path)), group_(std::move(group)) {}
 
 std::string ProfileSettings::ReadString(const std::string& name, const std::string& fallback) const {
   auto ini = IniFile::Load(path_);
   if (!ini) return fallback;
-  return ini->Get(kGroup, name).value_or(fallback);
+  return ini->Get(group_, name).value_or(fallback);
 }
 
 bool ProfileSettings::WriteString(const std::string& name, const std::string& value) const {
@@ -23,7 +21,7 @@ bool ProfileSettings::WriteString(const std::string& name, const std::string& va
   std::string flat = value;
   for (char& c : flat)
     if (c == '\n' || c == '\r') c = ' ';
-  ini.Set(kGroup, name, flat);
+  ini.Set(group_, name, flat);
   return ini.Save(path_);
 }
 

@@ -9,9 +9,13 @@ namespace kv {
 // $XDG_CONFIG_HOME/Valdrone/Keldravista/8.0.ini
 std::string UserSettingsPath();
 
+inline constexpr const char* kSettingsGroup = "Settings";
+
+// One group of the settings file; [Settings] unless another is named (the
+// desktop window keeps its size in a group of its own).
 class ProfileSettings {
  public:
-  explicit ProfileSettings(std::string path = UserSettingsPath());
+  explicit ProfileSettings(std::string path = UserSettingsPath(), std::string group = kSettingsGroup);
 
   const std::string& path() const { return path_; }
 
@@ -24,6 +28,7 @@ class ProfileSettings {
 
  private:
   std::string path_;
+  std::string group_;
 };
 
 }  // namespace kv

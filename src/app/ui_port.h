@@ -56,6 +56,13 @@ class UiPort {
   virtual std::optional<std::string> PickDocument(const std::string& initialFolder) = 0;
   // Long work reports its progress here; a terminal or a window may show it.
   virtual void ReportProgress(int done, int total) {}
+  // The same report, answered: false when the user asked to stop (a Cancel
+  // button beside the progress), and the work then ends early. Ports without
+  // a way to cancel keep this default.
+  virtual bool Progress(int done, int total) {
+    ReportProgress(done, total);
+    return true;
+  }
   // Captures a reference signature on the configured pad for the comparison
   // layout: the record, or nullopt when no capture came about (the pad side
   // has then told the user why). Without a pad there is nothing to capture.

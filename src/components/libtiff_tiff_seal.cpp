@@ -30,7 +30,7 @@ struct ReadBuffer {
 };
 
 // Adds `count` bytes at `offset` of the document to the digest.
-bool HashRange(const OpenedDocument& source, std::uint64_t offset, std::uint64_t count, ReadBuffer& buffer,
+bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t count, ReadBuffer& buffer,
                EVP_MD_CTX* ctx) {
   while (count > 0) {
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size));
@@ -46,7 +46,7 @@ bool HashRange(const OpenedDocument& source, std::uint64_t offset, std::uint64_t
 // neighbours that touch in the file are read as one.
 bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx) {
   TIFF* t = tiff.get();
-  const OpenedDocument& source = tiff.source();
+  const TiffDocument& source = tiff;
   std::uint32_t pieces = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
   std::uint64_t runStart = 0, runLength = 0;
   for (std::uint32_t i = 0; i < pieces; ++i) {
@@ -72,7 +72,7 @@ std::optional<TiffScan> Scan(TiffDocument& tiff) {
   TiffScan scan;
   std::vector<Bytes> tables;
   ReadBuffer buffer;
-  buffer.size = static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.source().size()));
+  buffer.size = static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.size()));
   buffer.data.reset(new std::uint8_t[buffer.size]);
   std::uint32_t pages = tiff.PageCount();
   for (std::uint32_t page = 1; page <= pages; ++page) {

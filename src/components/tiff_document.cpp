@@ -22,21 +22,39 @@ struct OptionsDeleter {
 
 }  // namespace
 
-std::unique_ptr<TiffDocument> TiffDocument::Open(const OpenedDocument& source) {
+std::unique_ptr<TiffDocument> TiffDocument::Open(const OpenedDocument& source, std::size_t allocationLimit) {
+  return OpenTiff(std::unique_ptr<TiffDocument>(new TiffDocument(&source, {})), allocationLimit);
+}
+
+std::unique_ptr<TiffDocument> TiffDocument::Open(ByteSpan bytes, std::size_t allocationLimit) {
+  return OpenTiff(std::unique_ptr<TiffDocument>(new TiffDocument(nullptr, bytes)), allocationLimit);
+}
+
+std::uint64_t TiffDocument::size() const { return source_ ? source_->size() : bytes_.size(); }
+
+std::int64_t TiffDocument::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {
+  if (source_) return source_->ReadAt(offset, out, size);
+  if (offset >= bytes_.size()) return 0;
+  std::size_t n = std::min<std::size_t>(size, bytes_.size() - static_cast<std::size_t>(offset));
+  std::memcpy(out, bytes_.data() + offset, n);
+  return static_cast<std::int64_t>(n);
+}
+
+std::unique_ptr<TiffDocument> TiffDocument::OpenTiff(std::unique_ptr<TiffDocument> tiff, std::size_t allocationLimit) {
   static constexpr std::uint8_t kLittleEndianTiff[] = {0x49, 0x49, 0x2a, 0x00};
   std::uint8_t head[4];
-  if (source.size() < 8 || source.ReadAt(0, head, 4) != 4 || std::memcmp(head, kLittleEndianTiff, 4) != 0)
+  if (tiff->size() < 8 || tiff->ReadAt(0, head, 4) != 4 || std::memcmp(head, kLittleEndianTiff, 4) != 0)
     return nullptr;
 
-  std::unique_ptr<TiffDocument> tiff(new TiffDocument(source));
   std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), CountError, tiff.get());
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
   // Reading raw tags never needs more than the file holds; a lying count must
   // not make libtiff ask for gigabytes.
-  TIFFOpenOptionsSetMaxSingleMemAlloc(
-      options.get(), static_cast<tmsize_t>(std::min<std::uint64_t>(source.size(), 1ull << 40)) + (1 << 20));
+  if (allocationLimit == 0)
+    allocationLimit = static_cast<std::size_t>(std::min<std::uint64_t>(tiff->size(), 1ull << 40)) + (1 << 20);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(allocationLimit));
 
   // "m": no memory mapping, every read goes through Read() and its bounds.
   tiff->tiff_ = TIFFClientOpenExt("document", "rm", tiff.get(), Read, Write, Seek, Close, Size, nullptr,
@@ -121,13 +139,13 @@ std::optional<Bytes> TiffDocument::ByteTag(std::uint32_t tag) const {
 
 tmsize_t TiffDocument::Read(thandle_t self, void* buffer, tmsize_t size) {
   auto* tiff = static_cast<TiffDocument*>(self);
-  const std::uint64_t total = tiff->source_.size();
+  const std::uint64_t total = tiff->size();
   if (size <= 0 || tiff->position_ >= total) return 0;
   std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size),
                                                                       total - tiff->position_));
   auto* out = static_cast<std::uint8_t*>(buffer);
-  if (tiff->source_.file() == nullptr || want >= kReadWindow) {
-    std::int64_t n = tiff->source_.ReadAt(tiff->position_, out, want);
+  if (tiff->source_ == nullptr || tiff->source_->file() == nullptr || want >= kReadWindow) {
+    std::int64_t n = tiff->ReadAt(tiff->position_, out, want);
     if (n < 0) return -1;
     tiff->position_ += static_cast<std::uint64_t>(n);
     return static_cast<tmsize_t>(n);
@@ -135,7 +153,7 @@ tmsize_t TiffDocument::Read(thandle_t self, void* buffer, tmsize_t size) {
   const std::uint64_t start = tiff->windowStart_;
   if (tiff->position_ < start || tiff->position_ + want > start + tiff->window_.size()) {
     tiff->window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kReadWindow, total - tiff->position_)));
-    std::int64_t n = tiff->source_.ReadAt(tiff->position_, tiff->window_.data(), tiff->window_.size());
+    std::int64_t n = tiff->ReadAt(tiff->position_, tiff->window_.data(), tiff->window_.size());
     if (n < 0) {
       tiff->window_.clear();
       return -1;
@@ -155,7 +173,7 @@ toff_t TiffDocument::Seek(thandle_t self, toff_t offset, int whence) {
   auto* tiff = static_cast<TiffDocument*>(self);
   toff_t base = 0;
   if (whence == SEEK_CUR) base = tiff->position_;
-  if (whence == SEEK_END) base = tiff->source_.size();
+  if (whence == SEEK_END) base = tiff->size();
   // toff_t is unsigned: a negative step arrives as a huge value and wraps.
   toff_t target = base + offset;
   if (whence == SEEK_SET) target = offset;
@@ -170,6 +188,6 @@ int TiffDocument::CountError(TIFF*, void* self, const char*, const char*, va_lis
   return 1;
 }
 
-toff_t TiffDocument::Size(thandle_t self) { return static_cast<TiffDocument*>(self)->source_.size(); }
+toff_t TiffDocument::Size(thandle_t self) { return static_cast<TiffDocument*>(self)->size(); }
 
 }  // namespace kv

@@ -1,8 +1,8 @@
 #pragma once
-// A little-endian TIFF opened by libtiff through its document's reads, with
-// an index of its directories so that any page is reached without walking
-// the chain from the first one again. libtiff's messages are kept quiet: a
-// hostile file is our caller's to report.
+// A little-endian TIFF opened by libtiff through its document's reads (or
+// straight from bytes in memory), with an index of its directories so that
+// any page is reached without walking the chain from the first one again.
+// libtiff's messages are kept quiet: a hostile file is our caller's to report.
 #include <tiffio.h>
 
 #include <map>
@@ -20,13 +20,20 @@ class OpenedDocument;
 class TiffDocument {
  public:
   // Nothing unless the bytes start "II*\0" and libtiff reads the first directory.
-  static std::unique_ptr<TiffDocument> Open(const OpenedDocument& source);
+  // Reading tags never needs a single allocation much beyond the file's size
+  // (the default ceiling); decoding pixels does (a page compresses far below
+  // its decoded strips), so an image reader names its own.
+  static std::unique_ptr<TiffDocument> Open(const OpenedDocument& source, std::size_t allocationLimit = 0);
+  // The same over bytes that must outlive the document.
+  static std::unique_ptr<TiffDocument> Open(ByteSpan bytes, std::size_t allocationLimit = 0);
   ~TiffDocument();
   TiffDocument(const TiffDocument&) = delete;
   TiffDocument& operator=(const TiffDocument&) = delete;
 
   TIFF* get() const { return tiff_; }
-  const OpenedDocument& source() const { return source_; }
+  std::uint64_t size() const;
+  // Up to `size` bytes at `offset`: the count, fewer at the end, -1 on an error.
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) const;
 
   // The directories libtiff counts in the chain, each one page.
   std::uint32_t PageCount() const { return pageCount_; }
@@ -52,7 +59,8 @@ class TiffDocument {
   std::optional<std::int32_t> checkAnswer;
 
  private:
-  explicit TiffDocument(const OpenedDocument& source) : source_(source) {}
+  TiffDocument(const OpenedDocument* source, ByteSpan bytes) : source_(source), bytes_(bytes) {}
+  static std::unique_ptr<TiffDocument> OpenTiff(std::unique_ptr<TiffDocument> tiff, std::size_t allocationLimit);
   void IndexDirectories();
   // `size` bytes at `offset` through the window; false when they are not all there.
   bool ReadSmall(std::uint64_t offset, std::uint8_t* out, std::size_t size);
@@ -64,7 +72,8 @@ class TiffDocument {
   static toff_t Size(thandle_t self);
   static int CountError(TIFF*, void* self, const char*, const char*, va_list);
 
-  const OpenedDocument& source_;
+  const OpenedDocument* source_;  // null for bytes in memory
+  ByteSpan bytes_;
   toff_t position_ = 0;
   TIFF* tiff_ = nullptr;
   int errors_ = 0;

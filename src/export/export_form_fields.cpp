@@ -31,7 +31,7 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
   const std::int32_t fields = engine.FormFieldCount();
   int fieldCounter = 1;
   for (std::int32_t field = 1; field <= fields; ++field) {
-    session.port.ReportProgress(field - 1, fields);
+    if (!session.port.Progress(field - 1, fields)) break;
     if (!IsVisibleSignatureField(engine, field)) continue;
     std::string value = engine.FormFieldValue(field);
     if (value.size() <= 1) continue;  // not signed yet

@@ -18,7 +18,7 @@ bool ExportSealFields(Session& session, int count, const SignatureWriter& write,
   CommandKeys keys(session.keyFilePath, session.keyPassword);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
-    session.port.ReportProgress(ordinal - 1, count);
+    if (!session.port.Progress(ordinal - 1, count)) break;
     SealFieldSignature field =
         ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
     if (field.record.empty()) {

@@ -27,7 +27,7 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
   CommandKeys keys(session.keyFilePath, session.keyPassword);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
-    session.port.ReportProgress(ordinal - 1, count.count);
+    if (!session.port.Progress(ordinal - 1, count.count)) break;
     TiffSignatureRead read =
         ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal, keys, modelNumber);
     if (read.result != TiffReadResult::Ok) {

@@ -231,5 +231,35 @@ TEST_F(Export, ASealFieldWithAnEmptyKeyPathAsksForTheKeyAndCancelEndsSilently) {
   EXPECT_EQ(result.written, 0);
 }
 
+TEST_F(Export, CancelBesideTheProgressStopsAfterTheSignatureAtHand) {
+  Bytes record = test::KitRecord(out, test::kThreePointRecord);
+  const std::string seal = WithRecord(R"("method": "seal")");
+  const std::string form = WithRecord(R"("name": "F")");
+  const std::string plain = WithRecord(R"("kind": "plain-record")");
+  struct Case {
+    const char* kind;
+    std::string spec;
+  } cases[] = {
+      {"pdf", "{\"fields\": [" + seal + "," + seal + "," + seal + "]}"},
+      {"pdf", "{\"fields\": [" + form + "," + form + "," + form + "]}"},
+      {"tiff", "{\"pages\": [{\"signatures\": [" + plain + "," + plain + "," + plain + "]}]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    test::TempDir folder;
+    SessionHarness h;
+    h.UseKitKey();
+    std::string document = std::string(c.kind) == "pdf" ? test::KitPdf(h.dir, "doc.pdf", c.spec)
+                                                         : test::KitTiff(h.dir, "doc.tif", c.spec);
+    ASSERT_TRUE(h.Open(document));
+    // The first report comes before the first signature, the second after it.
+    h.port.stopAfterReports = 2;
+    h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
+    ExportResult result = ExportSignatureData(*h.session);
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(FilesIn(folder.path().string()).size(), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace kv

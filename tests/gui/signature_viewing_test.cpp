@@ -15,6 +15,7 @@
 #include "gui/fake_drawing.h"
 #include "support/test_files.h"
 #include "view/qt/signature_drawing_widget.h"
+#include "graphs/qt/graph_dialog.h"
 #include "view/qt/signature_viewing.h"
 #include "view/stroke_records.h"
 
@@ -119,8 +120,7 @@ TEST_F(Viewing, SingleLayoutInBothLanguages) {
     for (int id : {1, 2, 1003, 1017, 1028}) EXPECT_TRUE(Visible(*d, id)) << id;
     for (int id : {1004, 1016, 1021, 1022, 1026}) EXPECT_FALSE(Visible(*d, id)) << id;
     for (int id : {1015, 1019, 1020}) EXPECT_EQ(d->Control(id), nullptr) << id;
-    // The graph windows are not there yet: their buttons rest.
-    EXPECT_FALSE(Enabled(*d, 1017));
+    EXPECT_TRUE(Enabled(*d, 1017));
   }
 }
 
@@ -349,14 +349,61 @@ TEST_F(Viewing, SavesAndCopiesTheShownSignature) {
   EXPECT_TRUE(copied->data("image/svg+xml").startsWith("<?xml"));
 }
 
-TEST_F(Viewing, GraphWindowsSwitchTheButtonsTheyName) {
+void Click(const Dialog& d, int id) { QTest::mouseClick(static_cast<QAbstractButton*>(d.Control(id)), Qt::LeftButton); }
+
+TEST_F(Viewing, GraphButtonOpensOneWindowThatGivesTheButtonBackWhenClosed) {
+  ViewingSetup setup = Setup();
+  setup.padConfigured = true;
+  auto d = Open(View(Record()), setup);
+  Click(*d, 1017);
+  QPointer<CGraphDlg> window = d->GraphWindow(GraphWindowMode::Document);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->formId(), 134);
+  EXPECT_EQ(window->name1, "Signatur 1");
+  EXPECT_EQ(window->upperPlot().rawData.UsablePoints(), 3u);
+  // While it is open its buttons rest; asking again brings the same window.
+  EXPECT_FALSE(Enabled(*d, 1017));
+  EXPECT_FALSE(Enabled(*d, 1016));
+  d->ShowGraphWindow(GraphWindowMode::Document);
+  EXPECT_EQ(d->GraphWindow(GraphWindowMode::Document), window.data());
+  EXPECT_EQ(d->findChildren<CGraphDlg*>().size(), 1);
+
+  window->reject();
+  EXPECT_EQ(d->GraphWindow(GraphWindowMode::Document), nullptr);
+  EXPECT_TRUE(Enabled(*d, 1017));
+  EXPECT_TRUE(Enabled(*d, 1016));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window, nullptr);
+  Click(*d, 1017);
+  EXPECT_NE(d->GraphWindow(GraphWindowMode::Document), nullptr);
+}
+
+TEST_F(Viewing, ComparisonGraphButtonsOpenTheirOwnWindows) {
   auto d = Open(View(Record(), true), Setup());
-  GraphDialogOwner& owner = *d;
-  owner.SetGraphButtonEnabled(1022, true);
-  EXPECT_TRUE(Enabled(*d, 1022));
-  owner.SetGraphButtonEnabled(1022, false);
+  Click(*d, 1022);
+  Click(*d, 1021);
+  CGraphDlg* reference = d->GraphWindow(GraphWindowMode::Reference);
+  CGraphDlg* both = d->GraphWindow(GraphWindowMode::Comparison);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(both, nullptr);
+  EXPECT_EQ(reference->name1, "Vergleichsunterschrift");
+  EXPECT_EQ(reference->padType1(), 21);  // the reference signature's pad
+  EXPECT_EQ(both->formId(), 133);
+  EXPECT_EQ(both->name1, "Unterschrift 1");
+  EXPECT_EQ(both->name2, "Vergleichsunterschrift");
+  EXPECT_EQ(both->padType1(), 58);
+  EXPECT_EQ(both->padType2(), 21);
   EXPECT_FALSE(Enabled(*d, 1022));
-  owner.SetGraphButtonEnabled(4711, true);  // no such button: nothing happens
+  EXPECT_FALSE(Enabled(*d, 1021));
+  EXPECT_TRUE(Enabled(*d, 1017));
+  EXPECT_EQ(d->GraphWindow(GraphWindowMode::Document), nullptr);
+
+  // The windows still open go with the dialog.
+  QPointer<CGraphDlg> left(reference), right(both);
+  d.reset();
+  EXPECT_EQ(left, nullptr);
+  EXPECT_EQ(right, nullptr);
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ class ScriptedPort : public UiPort {
   }
 
   void ReportProgress(int done, int total) override { progress.emplace_back(done, total); }
+  // With stopAfterReports set, the report of that number and every later one
+  // answers as a Cancel beside the progress would.
+  bool Progress(int done, int total) override {
+    ReportProgress(done, total);
+    return stopAfterReports < 0 || static_cast<int>(progress.size()) < stopAfterReports;
+  }
+  int stopAfterReports = -1;
 
   // The string ids of the messages shown so far (0 for texts from outside the table).
   std::vector<int> MessageIds() const {

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "support/recording_canvas.h"
+#include "support/test_files.h"
 #include "view/draw_signature.h"
 #include "view/picture_layout.h"
+#include "view/signature_image.h"
 #include "view/stroke_records.h"
 
 namespace kv {
@@ -123,10 +125,16 @@ TEST(SignaturePicture, DrawsOddGeometryInsideTheBox) {
       {"all at one spot", Picture({{500, 500, 0, 0}, {500, 500, 1, 4}, {500, 500, 1, 8}})},
       {"one spot on a pad without size", Picture({{500, 500, 0, 0}, {500, 500, 1, 4}}, 0, -3)},
       {"a line on a pad without size", Picture({{500, 500, 0, 0}, {900, 500, 1, 4}}, 0, 0)},
+      {"a pad of impossible size", Picture({{500, 500, 0, 0}, {900, 500, 1, 4}}, 1e308, -1e308)},
   };
   const CanvasRect box{0, 0, 300, 200};
+  test::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The image file stays well-formed for an XML parser of its own.
+    test::WriteFile(dir / "odd.svg", SignatureSvg(c.picture, "No points to draw"));
+    EXPECT_EQ(test::Run("xmllint --noout " + dir / "odd.svg"), 0);
+
     RecordingCanvas canvas;
     DrawStrokes(canvas, c.picture, box);
     ASSERT_EQ(canvas.polylines.size(), 1u);

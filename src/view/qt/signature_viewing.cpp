@@ -8,6 +8,7 @@
 #include "app/message_format.h"
 #include "biometric/pad_models.h"
 #include "biometric/point_decoder.h"
+#include "graphs/qt/graph_dialog.h"
 #include "view/qt/signature_drawing_widget.h"
 #include "view/qt/signature_image_file.h"
 #include "view/view_texts.h"
@@ -96,7 +97,10 @@ CSignatureViewing::CSignatureViewing(Bytes signature, Bytes reference, bool comp
   }
 }
 
-CSignatureViewing::~CSignatureViewing() = default;
+CSignatureViewing::~CSignatureViewing() {
+  // The graph windows go first, while this dialog is still whole for them.
+  for (QPointer<CGraphDlg>* window : {&graphSingle_, &graphReference_, &graphCompare_}) delete window->data();
+}
 
 std::unique_ptr<CSignatureViewing> CSignatureViewing::ForView(const SignatureView& view, ViewingSetup setup,
                                                              QWidget* parent) {
@@ -210,10 +214,6 @@ void CSignatureViewing::Replay() {
 
 void CSignatureViewing::SetGraphButtonEnabled(int buttonId, bool enabled) {
   if (QWidget* button = Control(buttonId)) button->setEnabled(enabled);
-}
-
-void CSignatureViewing::GraphDialogClosed(GraphWindowMode) {
-  // No graph window is opened from here yet, so there is none to forget.
 }
 
 void CSignatureViewing::SaveImage() {

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@
 #include "view/qt/drawing_control.h"
 
 namespace kv {
+
+class CGraphDlg;
 
 struct ViewingSetup {
   Language language = Language::English;
@@ -87,6 +90,12 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   QWidget* Control(int id) const;
   SignatureDrawing* Drawing(int id) const;
 
+  // What the graph buttons do: opens the graph window of `mode` on first use,
+  // then loads it with the signatures again and brings it to the front.
+  void ShowGraphWindow(GraphWindowMode mode);
+  // The open graph window of `mode`, or null.
+  CGraphDlg* GraphWindow(GraphWindowMode mode) const;
+
   void SetGraphButtonEnabled(int buttonId, bool enabled) override;
   void GraphDialogClosed(GraphWindowMode mode) override;
 
@@ -115,6 +124,7 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   DrawingControl AddDrawing(int id, const std::string& name);
   QLabel* AddErrorText();
   QWidget* ImageButtons();
+  void ConnectGraphButtons();
 
   void StartUp();
   bool ConfigureDrawings();
@@ -124,6 +134,7 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   void SaveImage();
   void CopyImage();
   void SetText(int id, const std::string& text);
+  QPointer<CGraphDlg>& GraphSlot(GraphWindowMode mode);
 
   Bytes signature1_;
   Bytes signature2_;
@@ -138,6 +149,10 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   DrawingControl drawing2_;
   QPushButton* saveImageButton_ = nullptr;
   QPushButton* copyImageButton_ = nullptr;
+  // The graph windows, made on first use; each tells when it closes.
+  QPointer<CGraphDlg> graphSingle_;
+  QPointer<CGraphDlg> graphReference_;
+  QPointer<CGraphDlg> graphCompare_;
 };
 
 }  // namespace kv

@@ -117,8 +117,7 @@ void CSignatureViewing::BuildSingleLayout() {
   AddButton(kCompareGraphs, texts.compareGraphs)->hide();
   if (!setup_.padConfigured) Control(kCapture)->hide();
 
-  // The graph windows come with the graphs; until then their buttons rest.
-  for (int id : {kGraph, kReferenceGraph, kCompareGraphs}) Control(id)->setEnabled(false);
+  ConnectGraphButtons();
   connect(replay, &QPushButton::clicked, this, &CSignatureViewing::Replay);
   connect(next, &QPushButton::clicked, this, &CSignatureViewing::accept);
   connect(static_cast<QPushButton*>(Control(kIdCancel)), &QPushButton::clicked, this, &CSignatureViewing::reject);
@@ -162,7 +161,7 @@ void CSignatureViewing::BuildCompareLayout() {
   // Capturing again from the comparison would lead nowhere.
   AddButton(kCapture, texts.captureReference)->hide();
 
-  for (int id : {kGraph, kReferenceGraph, kCompareGraphs}) Control(id)->setEnabled(false);
+  ConnectGraphButtons();
   connect(ok, &QPushButton::clicked, this, &CSignatureViewing::accept);
   connect(static_cast<QPushButton*>(Control(kIdCancel)), &QPushButton::clicked, this, &CSignatureViewing::reject);
 }
