@@ -1,8 +1,5 @@
 #include "components/opened_document.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "components/pdf_document.h"
 #include "components/tiff_document.h"
 
@@ -32,11 +29,7 @@ const std::string& OpenedDocument::path() const {
 std::uint64_t OpenedDocument::size() const { return file_ ? file_->size() : memory_.size(); }
 
 std::int64_t OpenedDocument::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {
-  if (file_) return file_->ReadAt(offset, out, size);
-  if (offset >= memory_.size()) return 0;
-  std::size_t n = std::min<std::size_t>(size, memory_.size() - static_cast<std::size_t>(offset));
-  std::memcpy(out, memory_.data() + offset, n);
-  return static_cast<std::int64_t>(n);
+  return file_ ? file_->ReadAt(offset, out, size) : CopyAt(memory_, offset, out, size);
 }
 
 PdfDocument* OpenedDocument::Pdf() {

@@ -33,11 +33,7 @@ std::unique_ptr<TiffDocument> TiffDocument::Open(ByteSpan bytes, std::size_t all
 std::uint64_t TiffDocument::size() const { return source_ ? source_->size() : bytes_.size(); }
 
 std::int64_t TiffDocument::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {
-  if (source_) return source_->ReadAt(offset, out, size);
-  if (offset >= bytes_.size()) return 0;
-  std::size_t n = std::min<std::size_t>(size, bytes_.size() - static_cast<std::size_t>(offset));
-  std::memcpy(out, bytes_.data() + offset, n);
-  return static_cast<std::int64_t>(n);
+  return source_ ? source_->ReadAt(offset, out, size) : CopyAt(bytes_, offset, out, size);
 }
 
 std::unique_ptr<TiffDocument> TiffDocument::OpenTiff(std::unique_ptr<TiffDocument> tiff, std::size_t allocationLimit) {
