@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "app/session.h"
 #include "app/session_check.h"
@@ -72,7 +73,7 @@ CliPort::Setup PortSetup(const Options& options, const std::optional<std::string
 }
 
 int RunFileCommand(const Options& options, const std::optional<std::string>& password,
-                   ExportResult (*writeFiles)(Session&)) {
+                   const std::function<ExportResult(Session&)>& writeFiles) {
   std::error_code ec;
   std::filesystem::create_directories(*options.out, ec);
   if (!std::filesystem::is_directory(*options.out, ec)) {
@@ -155,7 +156,8 @@ int RunExport(const Options& options, const std::optional<std::string>& password
 }
 
 int RunRender(const Options& options, const std::optional<std::string>& password) {
-  return RunFileCommand(options, password, RenderSignatures);
+  return RunFileCommand(options, password,
+                        [&options](Session& session) { return RenderSignatures(session, options.graphs); });
 }
 
 int RunCheck(const Options& options) {

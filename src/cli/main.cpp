@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keldravista-cli: %s\n\n%s", PrintableText(error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
+  if (options->version) {
+    std::printf("%s", VersionText().c_str());
+    return kExitOk;
+  }
   if (options->help) {
     std::printf("%s", options->commandNamed ? CommandHelp(options->command).c_str() : UsageText().c_str());
     return kExitOk;

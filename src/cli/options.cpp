@@ -23,6 +23,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.help = true;
     return o;
   }
+  if (args[0] == "--version") {
+    o.version = true;
+    return o;
+  }
   auto command = CommandNamed(args[0]);
   if (!command) {
     error = "unknown command '" + args[0] + "'";
@@ -58,6 +62,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       onlyOperands = true;
     } else if (option && a == "--json") {
       o.json = true;
+    } else if (option && a == "--graphs" && o.command == Command::Render) {
+      o.graphs = true;
     } else if (option && a == "--key" && o.command != Command::Check) {
       if (!value(o.key)) return std::nullopt;
     } else if (option && a == "--password-file" && o.command != Command::Check) {
@@ -94,13 +100,16 @@ std::string UsageText() {
          "  keldravista-cli show   DOCUMENT [--key FILE] [--password-file FILE] [--json]\n"
          "  keldravista-cli export DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
          "  keldravista-cli check  DOCUMENT [--json]\n"
-         "  keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
+         "  keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--graphs] [--json]\n"
          "  keldravista-cli COMMAND --help\n"
+         "  keldravista-cli --version\n"
          "\n"
          "Reads back the handwritten signatures stored in signed PDF and TIFF documents.\n"
          "Messages go to standard error as [ID] text. Exit status: 0 done without an\n"
          "error or warning, 1 done with one, 2 usage error or a document that cannot be opened.\n";
 }
+
+std::string VersionText() { return "keldravista-cli " KV_VERSION "\n"; }
 
 std::string CommandHelp(Command command) {
   const std::string keyHelp =
@@ -130,13 +139,19 @@ std::string CommandHelp(Command command) {
              "  --out DIR             the folder for the files\n"
              "  --json                {\"document\", \"written\", \"total\", \"files\", \"messages\"}\n";
     case Command::Render:
-      return "Usage: keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--json]\n"
+      return "Usage: keldravista-cli render DOCUMENT --out DIR [--key FILE] [--password-file FILE] [--graphs]\n"
+             "                              [--json]\n"
              "\n"
              "Draws each signature that decrypts as an SVG file in DIR, which is created\n"
              "when missing, named as the export names its files. Existing files are never\n"
-             "replaced: a taken name gets -2, -3, ... before .svg.\n"
+             "replaced: a taken name gets -2, -3, ... before the extension.\n"
              "\n" + keyHelp +
              "  --out DIR             the folder for the files\n"
+             "  --graphs              also the seven biometric graphs of each signature, as the\n"
+             "                        graph window draws them: NAME-pressure-t, -velocity-pts,\n"
+             "                        -velocity-t, -acceleration-pts, -acceleration-t,\n"
+             "                        -motion-x-t and -motion-y-t, each as .svg and its series\n"
+             "                        as .csv (position,value,pen: one line per sample)\n"
              "  --json                {\"document\", \"written\", \"total\", \"files\", \"messages\"}\n";
     case Command::Check:
       return "Usage: keldravista-cli check DOCUMENT [--json]\n"

@@ -1,6 +1,9 @@
 #include "view/render_signatures.h"
 
 #include "base/output_file.h"
+#include "biometric/point_decoder.h"
+#include "export/export_names.h"
+#include "graphs/graph_export.h"
 #include "view/signature_image.h"
 #include "view/view_texts.h"
 
@@ -23,10 +26,29 @@ void WriteSignatureSvg(Session& session, const std::string& baseName, ByteSpan r
   ++result.written;
 }
 
+// The graphs of the graph window, titled with the signature's file name.
+void WriteSignatureGraphs(Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
+  if (record.empty()) return;
+  DecodedRecord decoded = DecodeRecord(record);
+  for (const GraphFile& file : SignatureGraphFiles(decoded.data, decoded.data.hwType, DocumentName(baseName))) {
+    std::string path = WriteToFreeName(baseName + file.suffix, file.extension, AsBytes(file.content));
+    if (path.empty()) {
+      session.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+      return;
+    }
+    result.files.push_back(path);
+  }
+}
+
 }  // namespace
 
-ExportResult RenderSignatures(Session& session) {
-  return ExportSignatures(session, WriteSignatureSvg, false);
+ExportResult RenderSignatures(Session& session, bool withGraphs) {
+  if (!withGraphs) return ExportSignatures(session, WriteSignatureSvg, false);
+  auto writeBoth = [](Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
+    WriteSignatureSvg(session, baseName, record, result);
+    WriteSignatureGraphs(session, baseName, record, result);
+  };
+  return ExportSignatures(session, writeBoth, false);
 }
 
 }  // namespace kv

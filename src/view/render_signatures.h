@@ -7,7 +7,9 @@
 namespace kv {
 
 // Files are named as the export names them, with ".svg", and always made new:
-// a taken name gets the next free "-2", "-3", ... after it.
-ExportResult RenderSignatures(Session& session);
+// a taken name gets the next free "-2", "-3", ... after it. `withGraphs`:
+// each signature's seven graphs follow as SVG files with their series as CSV,
+// named with the graph after the signature's name ("-velocity-t.svg", ...).
+ExportResult RenderSignatures(Session& session, bool withGraphs = false);
 
 }  // namespace kv

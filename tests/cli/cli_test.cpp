@@ -3,6 +3,7 @@
 // statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "app/string_table.h"
 #include "base/json_reader.h"
 #include "biometric/point_decoder.h"
+#include "graphs/graph_export.h"
 #include "support/kit_documents.h"
 #include "support/raster_image.h"
 
@@ -315,6 +317,52 @@ TEST(Cli, DocumentTextIsEscapedInJsonAndOnTheTerminal) {
   CliRun text = Cli(args);
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
   EXPECT_NE(text.out.find("User:      An\\x1ba \\xffBerg"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(Cli, RenderWithGraphsWritesTheSevenGraphsOfEachSignature) {
+  ASSERT_TRUE(SharedKeys::Get().ok());
+  test::TempDir dir;
+  const std::string pdf = test::KitPdf(dir, "signed.pdf", kTwoStrokeField);
+  const std::string keyArgs = "--key " + KitQuote(SharedKeys::Get().p12()) + " --password-file " +
+                              KitQuote(SharedKeys::Get().password());
+  const std::string render = "render " + KitQuote(pdf) + " --out " + KitQuote(dir / "render") + " " + keyArgs;
+  CliRun run = Cli(render + " --graphs --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Json json = ReadOutput(run.out);
+  EXPECT_EQ(json["written"].number(), 1);
+  ASSERT_EQ(json["files"].items().size(), 15u);
+  const std::string stem = dir / "render/signed.pdf_Customer_001";
+  EXPECT_EQ(json["files"].items()[0].text(), stem + ".svg");
+  EXPECT_EQ(json["files"].items()[5].text(), stem + "-velocity-t.svg");
+  EXPECT_EQ(json["files"].items()[6].text(), stem + "-velocity-t.csv");
+
+  // Eight points in two strokes of four: a header and one line per point.
+  const std::string csv(AsText(test::ReadFile(stem + "-velocity-pts.csv")));
+  EXPECT_EQ(csv.rfind("position,value,pen\n0,,up\n1,", 0), 0u) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 9);
+  const std::string graph = stem + "-motion-x-t.svg";
+  EXPECT_EQ(test::Run("xmllint --noout " + KitQuote(graph) + " 2>&1"), 0);
+  const std::string text(AsText(test::ReadFile(graph)));
+  EXPECT_NE(text.find(">signed.pdf_Customer_001</text>"), std::string::npos);
+  EXPECT_NE(text.find(">X-Richtung</text>"), std::string::npos);
+  ASSERT_EQ(test::Run("rsvg-convert -o " + KitQuote(dir / "x.png") + " " + KitQuote(graph)), 0);
+  auto image = test::ReadPng(dir / "x.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, kGraphFileWidth);
+
+  // Again: every file gets a new name, none is replaced.
+  CliRun again = Cli(render + " --graphs --json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(ReadOutput(again.out)["files"].items()[5].text(), stem + "-velocity-t-2.svg");
+
+  // --graphs belongs to render only.
+  EXPECT_EQ(Cli("show " + KitQuote(pdf) + " --graphs").status, 2);
 }
 
 }  // namespace

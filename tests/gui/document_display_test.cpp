@@ -152,6 +152,14 @@ TEST_F(DisplayTest, PageKeysSpinBoxAndZoom) {
                     Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(pages().viewport(), &wheel);
   EXPECT_EQ(pages().zoomPercent(), 150);
+  // Small turns add up to a step.
+  for (int i = 0; i < 4; ++i) {
+    QWheelEvent small(QPointF(100, 100), pages().viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 30),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pages().viewport(), &small);
+  }
+  EXPECT_EQ(pages().zoomPercent(), 200);
+  pages().SetZoom(ZoomMode::Fixed, 150);
   EXPECT_EQ(display.zoomChoice()->currentText().toStdString(), "150 %");
   for (int i = 0; i < 20; ++i) pages().ZoomBy(1);
   EXPECT_EQ(pages().zoomPercent(), 400);

@@ -9,6 +9,7 @@ namespace {
 
 const char kHelp[] =
     "usage: signkit COMMAND [options]\n"
+    "       signkit --version\n"
     "\n"
     "Commands:\n"
     "  keygen    --out DIR [--name NAME] [--bits N] [--seed N] [--password-file F]\n"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
     std::fputs(kHelp, argc < 2 ? stderr : stdout);
     return argc < 2 ? kExitUsage : kExitOk;
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("signkit %s\n", KV_VERSION);
+    return kExitOk;
   }
   std::string command = argv[1];
   Args args(argv + 2, argv + argc);

@@ -4,8 +4,8 @@
 
 namespace kv::gui {
 
-// The installed "keldravista" icon of the desktop's icon theme; empty when
-// the program runs uninstalled.
+// The "keldravista" icon of the desktop's icon theme where one has it (the
+// installed program), else the icon's PNG sizes built into the program.
 QIcon ApplicationIcon();
 
 }  // namespace kv::gui

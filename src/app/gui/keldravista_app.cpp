@@ -50,6 +50,8 @@ int CKeldravistaApp::Run(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Valdrone"));
   QApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
   QApplication::setWindowIcon(ApplicationIcon());
+  // Wayland matches the window to its desktop entry, and so to its icon, by this name.
+  QApplication::setDesktopFileName(QStringLiteral("com.valdrone.Keldravista"));
 
   // Qt has taken its own options (-platform and the like) out by now.
   std::vector<std::string> arguments;

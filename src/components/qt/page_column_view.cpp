@@ -352,7 +352,10 @@ void PageColumnView::keyPressEvent(QKeyEvent* event) {
 
 void PageColumnView::wheelEvent(QWheelEvent* event) {
   if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
-  const int steps = event->angleDelta().y() / 120;
+  // Touchpads send small turns; a step of zoom is a notch of 120 in all.
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / 120;
+  wheelAngle_ -= steps * 120;
   if (steps != 0) ZoomBy(steps);
   event->accept();
 }

@@ -104,6 +104,7 @@ class PageColumnView : public QAbstractScrollArea {
   double fixedPercent_ = 100;
   std::optional<FieldMark> mark_;
   std::vector<RenderRequest> wanted_;
+  int wheelAngle_ = 0;  // Ctrl+wheel turned short of a whole step
 };
 
 }  // namespace kv
