@@ -10,7 +10,7 @@
 _keldravista_commands() {
   case $1 in
     keldravista-cli) echo "show export check render" ;;
-    signkit) echo "keygen pdf tiff record container demo" ;;
+    signkit) echo "keygen pdf tiff record container inspect demo" ;;
   esac
 }
 
@@ -25,6 +25,7 @@ _keldravista_options() {
     signkit/pdf | signkit/tiff) echo "--spec --out --seed --key --cert" ;;
     signkit/record) echo "$record" ;;
     signkit/container) echo "$record --biometric --serial --machine --encrypt --key" ;;
+    signkit/inspect) echo "--in" ;;
     signkit/demo) echo "--out --seed" ;;
   esac
 }
@@ -71,7 +72,7 @@ _keldravista() {
     keldravista-cli/*/--key) _keldravista_files "$cur" p12 pfx pem key; return ;;
     */*/--password-file) _keldravista_files "$cur"; return ;;
     keldravista-cli/*/--out | signkit/keygen/--out | signkit/demo/--out) _keldravista_folders "$cur"; return ;;
-    signkit/*/--out) _keldravista_files "$cur"; return ;;
+    signkit/*/--out | signkit/inspect/--in) _keldravista_files "$cur"; return ;;
     signkit/*/--spec) _keldravista_files "$cur" json; return ;;
     signkit/*/--key) _keldravista_files "$cur" pem key; return ;;
     signkit/*/--cert) _keldravista_files "$cur" crt pem; return ;;

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/pad_components.h"
 #include "base/ini_file.h"
 #include "components/headless_document_display.h"
 #include "components/libtiff_tiff_seal.h"
@@ -12,6 +13,12 @@ namespace {
 
 constexpr int kTiffSealMissing = 2007;
 constexpr int kPdfSealMissing = 2009;
+
+// The components the caller gave, else ours.
+PadComponents SessionPads(UiPort& port, std::optional<PadComponents>& given, const std::string& settingsPath) {
+  if (given) return std::move(*given);
+  return StandardPadComponents(port, ScriptedPadRecord(settingsPath));
+}
 
 }  // namespace
 
@@ -28,11 +35,14 @@ SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
 Session::Session(UiPort& port, SessionComponents components, SessionOptions options)
     : port(port),
       options(std::move(options)),
+      padCapture(SessionPads(port, components.pads, this->options.settingsPath),
+                 Messenger{port, this->options.language}),
       documentEngine(std::move(components.documentEngine)),
       pdfSeal(std::move(components.pdfSeal)),
       tiffSeal(std::move(components.tiffSeal)),
       documentView(std::move(components.documentView)),
-      documents(components.documents ? std::move(components.documents) : std::make_shared<SharedDocuments>()) {
+      documents(components.documents ? std::move(components.documents) : std::make_shared<SharedDocuments>()),
+      padOptionsFile(std::move(components.padOptionsFile)) {
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);
     keyFilePath = profile.ReadString("Keyfile");
@@ -41,6 +51,11 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
   } else {
     keyFilePath = kNoKeyPath;
   }
+  // Our own components can take a signature when the port shows the
+  // on-screen pad or the settings name a record file.
+  padConfigured_ = padCapture.HasComponents() &&
+                   (components.pads.has_value() || port.OffersScreenPad() ||
+                    !ScriptedPadRecord(this->options.settingsPath).empty());
   InstallFormatKeys();
 }
 

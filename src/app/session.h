@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/messenger.h"
+#include "app/pad_capture.h"
 #include "app/settings.h"
 #include "app/string_table.h"
 #include "app/ui_port.h"
@@ -33,6 +34,13 @@ struct SessionComponents {
   // The opened document the components share; the session holds an open
   // TIFF through it too.
   std::shared_ptr<SharedDocuments> documents = std::make_shared<SharedDocuments>();
+  // The pad capture components; without them the session makes its own:
+  // the scripted pad when the settings name a record file, else the
+  // on-screen pad of the port.
+  std::optional<PadComponents> pads;
+  // The signing product's pad options file; empty: the first
+  // "Valdrone/Penmark Suite/Options.ini" in the system configuration folders.
+  std::string padOptionsFile;
 };
 
 // Our implementations: the qpdf engine and PDF seal, the libtiff TIFF seal,
@@ -71,6 +79,10 @@ class Session {
   void UpdateReady() { readyToShow = keyLoaded && documentLoaded; }
   void UpdateButtons();
 
+  // Whether the viewing dialog offers the capture of a reference signature:
+  // some pad can take one.
+  bool PadConfigured() const { return padConfigured_; }
+
   // "Open the RSA key file...", and its body that the other commands run
   // when they need a key.
   void OpenKeyFile();
@@ -85,6 +97,7 @@ class Session {
 
   UiPort& port;
   const SessionOptions options;
+  PadCapture padCapture;
 
   // What the commands read and write, named as the window's members.
   std::string documentPath;
@@ -107,6 +120,7 @@ class Session {
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
   const std::shared_ptr<SharedDocuments> documents;
+  std::string padOptionsFile;
 
   // What the window shows: its title and the three switched buttons, which
   // start as the window template has them.
@@ -117,6 +131,8 @@ class Session {
 
  private:
   void InstallFormatKeys();
+
+  bool padConfigured_ = false;
 };
 
 }  // namespace kv

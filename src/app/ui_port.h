@@ -7,6 +7,7 @@
 
 #include "base/bytes.h"
 #include "biometric/signature_info.h"
+#include "components/pad_input.h"
 
 namespace kv {
 
@@ -36,6 +37,7 @@ struct SignatureView {
   bool showStats = false;
   bool compare = false;   // comparison layout with `reference`
   Bytes reference;
+  bool padConfigured = false;  // a pad can capture a reference: the capture button shows
 };
 
 // Results of the viewing dialog.
@@ -63,10 +65,12 @@ class UiPort {
     ReportProgress(done, total);
     return true;
   }
-  // Captures a reference signature on the configured pad for the comparison
-  // layout: the record, or nullopt when no capture came about (the pad side
-  // has then told the user why). Without a pad there is nothing to capture.
-  virtual std::optional<Bytes> CaptureReference() { return std::nullopt; }
+  // The on-screen pad: a capture window for `request` that answers once the
+  // signer presses OK or Cancel. A port without windows offers none.
+  virtual bool OffersScreenPad() const { return false; }
+  virtual PadCaptureAnswer CaptureOnScreenPad(const PadCaptureRequest& /*request*/) {
+    return {PadCaptureAnswer::Result::NoDriver, {}, {}};
+  }
 };
 
 }  // namespace kv

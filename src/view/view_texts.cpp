@@ -75,6 +75,36 @@ const DrawingTexts kGermanDrawing{
     .sampling = "Abtastintervall: %d ms",
 };
 
+const ComparisonTexts kEnglishComparison{
+    .heading = "Figures",
+    .documentColumn = "Document",
+    .referenceColumn = "Reference",
+    .duration = "Duration:",
+    .strokes = "Strokes:",
+    .penDownTime = "Pen-down time:",
+    .meanVelocity = "Mean velocity:",
+    .maxVelocity = "Largest velocity:",
+    .meanPressure = "Mean pressure:",
+    .seconds = "%s s",
+    .velocity = "%s units/ms",
+    .noPressure = "pen down or up only",
+};
+
+const ComparisonTexts kGermanComparison{
+    .heading = "Kennzahlen",
+    .documentColumn = "Dokument",
+    .referenceColumn = "Vergleich",
+    .duration = "Dauer:",
+    .strokes = "Striche:",
+    .penDownTime = "Schreibzeit:",
+    .meanVelocity = "Mittlere Geschwindigkeit:",
+    .maxVelocity = "Höchste Geschwindigkeit:",
+    .meanPressure = "Mittlerer Druck:",
+    .seconds = "%s s",
+    .velocity = "%s Einheiten/ms",
+    .noPressure = "nur Stift auf oder ab",
+};
+
 }  // namespace
 
 const ViewingDialogTexts& ViewingTexts(Language language) {
@@ -83,6 +113,10 @@ const ViewingDialogTexts& ViewingTexts(Language language) {
 
 const DrawingTexts& SignatureDrawingTexts(Language language) {
   return language == Language::German ? kGermanDrawing : kEnglishDrawing;
+}
+
+const ComparisonTexts& ComparisonFigureTexts(Language language) {
+  return language == Language::German ? kGermanComparison : kEnglishComparison;
 }
 
 }  // namespace kv

@@ -48,4 +48,22 @@ struct DrawingTexts {
 
 const DrawingTexts& SignatureDrawingTexts(Language language);
 
+// The figures beside each other in the comparison layout.
+struct ComparisonTexts {
+  std::string heading;
+  std::string documentColumn;
+  std::string referenceColumn;
+  std::string duration;
+  std::string strokes;
+  std::string penDownTime;
+  std::string meanVelocity;
+  std::string maxVelocity;
+  std::string meanPressure;
+  std::string seconds;     // %s: seconds with three decimals
+  std::string velocity;    // %s: pad units per millisecond
+  std::string noPressure;  // a pad without pressure levels
+};
+
+const ComparisonTexts& ComparisonFigureTexts(Language language);
+
 }  // namespace kv

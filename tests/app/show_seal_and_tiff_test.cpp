@@ -121,17 +121,6 @@ TEST(ShowTiffSignatures, AKeyThatDoesNotMatchEndsTheWalk) {
   EXPECT_FALSE(h.view().currentMark());
 }
 
-// A port whose pad hands over a fixed reference signature, or none.
-class CapturingPort : public test::ScriptedPort {
- public:
-  std::optional<Bytes> reference;
-  int captures = 0;
-  std::optional<Bytes> CaptureReference() override {
-    ++captures;
-    return reference;
-  }
-};
-
 TEST(ShowSignatureDialog, ACaptureRequestShowsTheSignatureBesideTheReference) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   test::TempDir dir;
@@ -151,14 +140,19 @@ TEST(ShowSignatureDialog, ACaptureRequestShowsTheSignatureBesideTheReference) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    CapturingPort port;
-    port.reference = c.reference;
+    test::ScriptedPort port;
+    if (c.reference) port.padAnswers.push_back({PadCaptureAnswer::Result::Captured, *c.reference, {}});
     port.viewAnswers = c.answers;
-    Session session(port, StandardComponents(), {dir / "s.ini", false, Language::English});
+    SessionComponents components = StandardComponents();
+    components.padOptionsFile = dir / "no-pad-options.ini";
+    Session session(port, std::move(components), {dir / "s.ini", false, Language::English});
     session.Initialise(tiff);
     ShowSignatureData(session);
-    EXPECT_EQ(port.captures, 1);
+    EXPECT_EQ(port.padRequests.size(), 1u);
     ASSERT_EQ(port.views.size(), c.views);
+    EXPECT_TRUE(port.views[0].padConfigured);
+    // A cancelled capture is a failed one.
+    EXPECT_EQ(port.MessageIds(), c.reference ? std::vector<int>{} : std::vector<int>{2020});
     if (c.reference) {
       const SignatureView& compare = port.views[1];
       EXPECT_TRUE(compare.compare);

@@ -1,7 +1,8 @@
 #pragma once
 // Finds in a picture of the document view where the field mark was drawn
 // and where the page shows the field's own outline, so a test can see that
-// the one encloses the other on the screen, whatever the arithmetic said.
+// the one encloses the other on the screen, whatever the arithmetic said;
+// and counts the ink of drawn signatures in a screenshot.
 #include <QImage>
 #include <QRect>
 
@@ -28,6 +29,15 @@ QRect BoxOf(const QImage& image, const QRect& area, Test test) {
     for (int x = inside.left(); x <= inside.right(); ++x)
       if (test(image.pixel(x, y))) box = box.united(QRect(x, y, 1, 1));
   return box;
+}
+
+// Pixels of `area` dark enough to be ink.
+inline int DarkPixels(const QImage& image, const QRect& area) {
+  int count = 0;
+  const QRect clipped = area.intersected(image.rect());
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+    for (int x = clipped.left(); x <= clipped.right(); ++x) count += qGray(image.pixel(x, y)) < 100;
+  return count;
 }
 
 inline QRect MarkBox(const QImage& image, const QRect& area) { return BoxOf(image, area, IsMarkPixel); }

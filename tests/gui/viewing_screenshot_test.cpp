@@ -9,19 +9,12 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "gui/mark_pixels.h"
 #include "support/kit_documents.h"
 #include "view/qt/signature_viewing.h"
 
 namespace kv {
 namespace {
-
-int DarkPixels(const QImage& image, const QRect& area) {
-  int count = 0;
-  const QRect clipped = area.intersected(image.rect());
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-    for (int x = clipped.left(); x <= clipped.right(); ++x) count += qGray(image.pixel(x, y)) < 100;
-  return count;
-}
 
 void Keep(const QImage& image, const char* name) {
   if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
@@ -50,7 +43,7 @@ TEST(ViewingScreenshot, TheDisplayShowsTheKitSignatureStrokes) {
       QWidget* drawing = dialog->Control(id);
       QRect area(drawing->mapTo(dialog.get(), QPoint(0, 0)) * shot.devicePixelRatio(),
                  drawing->size() * shot.devicePixelRatio());
-      EXPECT_GT(DarkPixels(shot, area.adjusted(4, 4, -4, -4)), 300) << id;
+      EXPECT_GT(test::DarkPixels(shot, area.adjusted(4, 4, -4, -4)), 300) << id;
     }
     dialog->reject();
   }
@@ -67,7 +60,7 @@ TEST(ViewingScreenshot, TheDisplayShowsTheKitSignatureStrokes) {
   QImage shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
   Keep(shot, "viewing-undecrypted.png");
   QWidget* error = dialog->Control(1026);
-  EXPECT_GT(DarkPixels(shot, QRect(error->mapTo(dialog.get(), QPoint(0, 0)) * shot.devicePixelRatio(),
+  EXPECT_GT(test::DarkPixels(shot, QRect(error->mapTo(dialog.get(), QPoint(0, 0)) * shot.devicePixelRatio(),
                                    error->size() * shot.devicePixelRatio())),
             50);
 }

@@ -85,6 +85,7 @@ struct WindowSetup {
   std::optional<std::string> commandLine;
   std::string settingsPath;  // a file in the harness's folder when empty
   Language language = Language::English;
+  std::string padOptionsFile;  // a file in the harness's folder when empty
 };
 
 // Fills in and confirms the key dialog.
@@ -113,6 +114,7 @@ class WindowHarness {
     options.session.useProfile = setup.useProfile;
     options.session.language = setup.language;
     options.commandLineDocument = std::move(setup.commandLine);
+    options.padOptionsFile = setup.padOptionsFile.empty() ? dir / "pad-options.ini" : setup.padOptionsFile;
     window = std::make_unique<gui::CKeldravistaDlg>(options);
   }
 

@@ -70,6 +70,28 @@ TEST(RecordCommand, BlowfishLayerIsThePointKeyOverTheDeflatedStream) {
   EXPECT_EQ(Inflate(payload), Inflate(ByteSpan(plain).subspan(28)));
 }
 
+TEST(InspectCommand, PrintsADescriptionThatWritesTheSameRecordAgain) {
+  TempDir dir;
+  for (const char* args : {"--format 10 --strokes 3 --points 40", "--format 8 --strokes 2 --points 9",
+                           "--format 7 --strokes 4 --points 30 --blowfish", "--format 10 --strokes 1 --no-deflate"}) {
+    SCOPED_TRACE(args);
+    ASSERT_EQ(Kit("record --out " + Quote(dir / "a.sdb") + " " + args).status, 0);
+    RunResult inspected = Kit("inspect --in " + Quote(dir / "a.sdb"));
+    ASSERT_EQ(inspected.status, 0) << inspected.output;
+    EXPECT_NE(inspected.output.find("\"strokeData\""), std::string::npos);
+    std::ofstream(dir / "a.json") << inspected.output;
+    ASSERT_EQ(Kit("record --spec " + Quote(dir / "a.json") + " --out " + Quote(dir / "b.sdb")).status, 0);
+    EXPECT_EQ(ReadAll(dir / "b.sdb"), ReadAll(dir / "a.sdb"));
+  }
+  // A record whose stream is shorter than its counts is refused.
+  Bytes damaged = ReadAll(dir / "a.sdb");
+  damaged[24] = 0xff;
+  std::ofstream(dir / "bad.sdb", std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()),
+                                                        static_cast<std::streamsize>(damaged.size()));
+  EXPECT_EQ(Kit("inspect --in " + Quote(dir / "bad.sdb")).status, 1);
+  EXPECT_EQ(Kit("inspect").status, 2);
+}
+
 TEST(ContainerCommand, FramingBase64LinesAndStandardPadding) {
   TempDir dir;
   ASSERT_EQ(Kit("container --out " + Quote(dir / "c.bin") + " --biometric --serial 77 --machine HOST --points 600")

@@ -83,7 +83,10 @@ class SessionHarness {
     options.language = Language::English;
     auto view = std::make_unique<HeadlessDocumentDisplay>();
     view_ = view.get();
-    session = std::make_unique<Session>(port, StandardComponents(std::move(view)), options);
+    SessionComponents components = StandardComponents(std::move(view));
+    // The signing product's pad options of this test only.
+    components.padOptionsFile = dir / "pad-options.ini";
+    session = std::make_unique<Session>(port, std::move(components), options);
   }
 
   // Opens `path` as the command line would, after the start-up steps.

@@ -1,8 +1,8 @@
 #pragma once
 // A user-interface port for tests: it records everything a command shows and
 // answers the dialogs from queues the test fills beforehand. An empty queue
-// answers Cancel (key dialog, folder picker, file dialog) or Next (viewing
-// dialog).
+// answers Cancel (key dialog, folder picker, file dialog, on-screen pad) or
+// Next (viewing dialog).
 #include <deque>
 #include <optional>
 #include <string>
@@ -29,6 +29,9 @@ class ScriptedPort : public UiPort {
   std::deque<std::pair<FolderAnswer, std::string>> folderAnswers;
   std::deque<int> viewAnswers;
   std::deque<std::optional<std::string>> documentAnswers;
+  std::deque<PadCaptureAnswer> padAnswers;
+  // Whether the port says it shows an on-screen pad.
+  bool screenPad = true;
 
   // What the command did, in order.
   std::vector<UiMessage> messages;
@@ -37,6 +40,7 @@ class ScriptedPort : public UiPort {
   std::vector<SignatureView> views;
   std::vector<std::string> documentPicks;
   std::vector<std::pair<int, int>> progress;
+  std::vector<PadCaptureRequest> padRequests;
 
   void ShowMessage(const UiMessage& message) override { messages.push_back(message); }
 
@@ -70,6 +74,12 @@ class ScriptedPort : public UiPort {
     return stopAfterReports < 0 || static_cast<int>(progress.size()) < stopAfterReports;
   }
   int stopAfterReports = -1;
+
+  bool OffersScreenPad() const override { return screenPad; }
+  PadCaptureAnswer CaptureOnScreenPad(const PadCaptureRequest& request) override {
+    padRequests.push_back(request);
+    return Take(padAnswers, PadCaptureAnswer{PadCaptureAnswer::Result::Cancelled, {}, {}});
+  }
 
   // The string ids of the messages shown so far (0 for texts from outside the table).
   std::vector<int> MessageIds() const {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "biometric/record_writer.h"
 #include "container.h"
 #include "crypto/blowfish.h"
 #include "crypto/format_keys.h"
@@ -11,7 +12,7 @@
 #include "keys.h"
 #include "options.h"
 #include "pdf_document.h"
-#include "record.h"
+#include "record_reader.h"
 #include "rng.h"
 #include "tiff_document.h"
 
@@ -206,6 +207,19 @@ int RunContainer(const Args& args) {
     if (out.empty()) return Failed("RSA encryption failed");
   }
   if (!WriteWholeFile(o.Get("--out"), out)) return Failed("cannot write " + o.Get("--out"));
+  return kExitOk;
+}
+
+int RunInspect(const Args& args) {
+  Options o;
+  std::string error;
+  if (!o.Parse(args, {"--in"}, {}, &error)) return Usage(error);
+  if (!o.Has("--in")) return Usage("inspect needs --in FILE");
+  std::optional<Bytes> bytes = ReadWholeFile(o.Get("--in"));
+  if (!bytes) return Failed("cannot read " + o.Get("--in"));
+  std::optional<RecordSpec> record = ReadRecord(*bytes, &error);
+  if (!record) return Failed(o.Get("--in") + ": " + error);
+  std::fputs(RecordDescriptionJson(*record).c_str(), stdout);
   return kExitOk;
 }
 

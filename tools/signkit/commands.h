@@ -13,6 +13,8 @@ int RunTiff(const Args& args);
 int RunRecord(const Args& args);
 int RunContainer(const Args& args);
 int RunDemo(const Args& args);
+// Prints a record file as a record description (strokeData).
+int RunInspect(const Args& args);
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;

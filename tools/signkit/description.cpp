@@ -130,7 +130,7 @@ bool ParseRecordSpec(const Json& json, std::uint64_t seed, std::uint64_t salt, R
     Rng rng(Mix(seed, salt));
     r.strokes = GenerateStrokes(rng, shape);
   }
-  if (TotalPoints(r) > 0x7fff) return Fail(error, "a record holds at most 32767 points");
+  if (TotalPoints(r) > kMaxRecordPoints) return Fail(error, "a record holds at most 32767 points");
   *out = std::move(r);
   return true;
 }

@@ -9,7 +9,7 @@
 
 #include "base/json_reader.h"
 #include "integrity.h"
-#include "record.h"
+#include "biometric/record_writer.h"
 
 namespace kv::signkit {
 

@@ -20,6 +20,8 @@ const char kHelp[] =
     "            [--points N] [--hwtype N] [--no-deflate] [--blowfish]\n"
     "  container --out FILE [record options] [--biometric] [--serial S] [--machine M]\n"
     "            [--encrypt rsa|standard [--key K.key]]\n"
+    "  inspect   --in FILE\n"
+    "            prints the record as a record description with its strokeData\n"
     "  demo      --out DIR [--seed N]\n"
     "            writes contract.pdf, scan.tif and the key pair operator.*\n"
     "\n"
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   if (command == "record") return RunRecord(args);
   if (command == "container") return RunContainer(args);
   if (command == "demo") return RunDemo(args);
+  if (command == "inspect") return RunInspect(args);
   std::fprintf(stderr, "signkit: unknown command %s (see signkit --help)\n", command.c_str());
   return kExitUsage;
 }

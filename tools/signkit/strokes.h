@@ -3,7 +3,7 @@
 // pressure and time stamps, inside a pad's coordinate range.
 #include <cstdint>
 
-#include "record.h"
+#include "biometric/record_writer.h"
 #include "rng.h"
 
 namespace kv::signkit {

@@ -95,6 +95,7 @@ CKeldravistaDlg::CKeldravistaDlg(WindowOptions options)
   // The session reads the settings now and writes them when the window goes.
   SessionComponents components =
       StandardComponents(std::make_unique<DisplayProxy>(bridge_, documentView_));
+  components.padOptionsFile = options_.padOptionsFile;
   session_ = std::make_unique<Session>(port_, std::move(components), options_.session);
   ConnectCommands();
 }

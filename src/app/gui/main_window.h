@@ -39,6 +39,8 @@ enum ControlId : int {
 struct WindowOptions {
   SessionOptions session;
   std::optional<std::string> commandLineDocument;
+  // The signing product's pad options; empty: the system configuration folders.
+  std::string padOptionsFile;
 };
 
 class CKeldravistaDlg : public QDialog {

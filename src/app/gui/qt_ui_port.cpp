@@ -5,6 +5,7 @@
 #include "app/gui/file_dialogs.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/private_key_dialog.h"
+#include "components/qt/pad_capture_window.h"
 #include "view/qt/signature_viewing.h"
 
 namespace kv::gui {
@@ -94,6 +95,16 @@ int QtUiPort::ShowSignature(const SignatureView& view) {
         dialog->open();
       },
       kViewCancel);
+}
+
+PadCaptureAnswer QtUiPort::CaptureOnScreenPad(const PadCaptureRequest& request) {
+  const PadCaptureAnswer cancelled{PadCaptureAnswer::Result::Cancelled, {}, {}};
+  if (cancelled_) return cancelled;
+  return bridge_.Ask<PadCaptureAnswer>(
+      [this, request](UiCallBridge::Reply<PadCaptureAnswer> reply) {
+        if (PadCaptureWindow* window = OpenPadCaptureWindow(owner_, request, language_, reply)) Track(window);
+      },
+      cancelled);
 }
 
 std::optional<std::string> QtUiPort::PickDocument(const std::string& initialFolder) {

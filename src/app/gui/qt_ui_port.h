@@ -29,6 +29,9 @@ class QtUiPort : public UiPort {
   std::optional<std::string> PickDocument(const std::string& initialFolder) override;
   void ReportProgress(int done, int total) override;
   bool Progress(int done, int total) override;
+  // The on-screen pad: the capture window over the main window.
+  bool OffersScreenPad() const override { return true; }
+  PadCaptureAnswer CaptureOnScreenPad(const PadCaptureRequest& request) override;
 
   // Before a command starts (user-interface thread): the next file-open
   // dialog answers `path` without showing, for a file dropped on the window.

@@ -104,6 +104,8 @@ CSignatureViewing::~CSignatureViewing() {
 
 std::unique_ptr<CSignatureViewing> CSignatureViewing::ForView(const SignatureView& view, ViewingSetup setup,
                                                              QWidget* parent) {
+  // The session knows whether a pad can take a reference signature.
+  setup.padConfigured = setup.padConfigured || view.padConfigured;
   std::unique_ptr<CSignatureViewing> dialog =
       view.compare ? std::make_unique<CSignatureViewing>(view.record, view.reference, view.secondMode,
                                                          view.showStats, std::move(setup), parent)

@@ -73,7 +73,8 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   ~CSignatureViewing() override;
 
   // The dialog for what the port was asked to show, with its texts set:
-  // the comparison layout when `view.compare`.
+  // the comparison layout when `view.compare`; the capture button when
+  // `view.padConfigured` (or the setup's flag) says a pad is there.
   static std::unique_ptr<CSignatureViewing> ForView(const SignatureView& view, ViewingSetup setup,
                                                     QWidget* parent = nullptr);
 
@@ -124,6 +125,8 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   DrawingControl AddDrawing(int id, const std::string& name);
   QLabel* AddErrorText();
   QWidget* ImageButtons();
+  // The figures of both signatures, in signature_viewing_figures.cpp.
+  QWidget* ComparisonFiguresBox();
   void ConnectGraphButtons();
 
   void StartUp();

@@ -147,16 +147,17 @@ void CSignatureViewing::BuildCompareLayout() {
 
   grid->addWidget(AddButton(kGraph, texts.showGraph), 2, 0);
   grid->addWidget(AddButton(kReferenceGraph, texts.showGraph), 2, 1);
-  grid->addWidget(AddButton(kCompareGraphs, texts.compareGraphs), 3, 0, 1, 2, Qt::AlignHCenter);
+  grid->addWidget(ComparisonFiguresBox(), 3, 0, 1, 2);
+  grid->addWidget(AddButton(kCompareGraphs, texts.compareGraphs), 4, 0, 1, 2, Qt::AlignHCenter);
 
-  grid->addWidget(ImageButtons(), 4, 0);
+  grid->addWidget(ImageButtons(), 5, 0);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   QPushButton* ok = AddButton(kIdOk, texts.ok);
   ok->setDefault(true);
   buttons->addWidget(ok);
   buttons->addWidget(AddButton(kIdCancel, texts.cancel));
-  grid->addLayout(buttons, 4, 1);
+  grid->addLayout(buttons, 5, 1);
 
   // Capturing again from the comparison would lead nowhere.
   AddButton(kCapture, texts.captureReference)->hide();

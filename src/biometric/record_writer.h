@@ -1,18 +1,14 @@
 #pragma once
-// The BiometricRecord encoder: a 28-byte little-endian header and the point
+// Writing a BiometricRecord: the 28-byte little-endian header and the point
 // stream (point records, then stroke-break entries), deflated and optionally
-// Blowfish-enciphered with the point key.
+// Blowfish-enciphered with the point key. The signing kit writes its
+// documents' records with it, and the on-screen pad its captures.
 #include <cstdint>
 #include <vector>
 
 #include "base/bytes.h"
 
-namespace kv::signkit {
-
-inline constexpr std::uint16_t kFlagEncrypted = 0x0004;
-inline constexpr std::uint16_t kFlagBlowfish = 0x0008;
-inline constexpr std::uint16_t kFlagDeflated = 0x0200;
-inline constexpr std::size_t kRecordHeaderSize = 28;
+namespace kv {
 
 struct PenPoint {
   std::int32_t x = 0, y = 0, p = 0, t = 0;
@@ -31,8 +27,8 @@ struct RecordSpec {
   std::vector<Stroke> strokes;
 };
 
-// Bytes of one point record in `format`.
-std::size_t PointRecordSize(std::uint32_t format);
+// The most points (breaks included) a record holds: its counts are 16-bit.
+inline constexpr std::size_t kMaxRecordPoints = 0x7fff;
 
 // The point stream before deflate and Blowfish: every point of every stroke in
 // order, then one break entry (u32 index, u32 0) for the first point of each
@@ -47,12 +43,12 @@ Bytes EncodePayload(const RecordSpec& spec);
 // records whose payload the caller encrypts afterwards).
 Bytes EncodeHeader(const RecordSpec& spec, std::uint16_t extraFlags);
 
-// Header plus payload. Returns an empty buffer when the point or break count
-// does not fit the header's 16-bit fields.
+// Header plus payload. Returns an empty buffer when the points do not fit the
+// header's 16-bit counts.
 Bytes EncodeRecord(const RecordSpec& spec);
 
 // Total points and breaks of the description's strokes.
 std::size_t TotalPoints(const RecordSpec& spec);
 std::size_t BreakCount(const RecordSpec& spec);
 
-}  // namespace kv::signkit
+}  // namespace kv

@@ -1,11 +1,13 @@
-#include "record.h"
+#include "biometric/record_writer.h"
 
 #include <zlib.h>
+
+#include "biometric/biometric_record.h"
 
 #include "crypto/blowfish.h"
 #include "crypto/format_keys.h"
 
-namespace kv::signkit {
+namespace kv {
 namespace {
 
 void PutU32(Bytes& out, std::uint32_t v) {
@@ -24,12 +26,6 @@ Bytes Deflate(ByteSpan in) {
 }
 
 }  // namespace
-
-std::size_t PointRecordSize(std::uint32_t format) {
-  if (format == 8) return 8;
-  if (format == 10) return 16;
-  return 12;
-}
 
 std::size_t TotalPoints(const RecordSpec& spec) {
   std::size_t n = 0;
@@ -80,9 +76,9 @@ Bytes EncodePayload(const RecordSpec& spec) {
 
 Bytes EncodeHeader(const RecordSpec& spec, std::uint16_t extraFlags) {
   std::uint16_t flags = extraFlags;
-  if (spec.deflate) flags |= kFlagDeflated;
-  if (spec.blowfish) flags |= kFlagBlowfish;
-  if (spec.encryptedFlag) flags |= kFlagEncrypted;
+  if (spec.deflate) flags |= FLAG_DEFLATED;
+  if (spec.blowfish) flags |= FLAG_BLOWFISH;
+  if (spec.encryptedFlag) flags |= FLAG_ENCRYPTED;
   std::size_t breaks = BreakCount(spec);
   std::size_t points = TotalPoints(spec) - breaks;
   Bytes h(kRecordHeaderSize, 0);
@@ -101,11 +97,11 @@ Bytes EncodeHeader(const RecordSpec& spec, std::uint16_t extraFlags) {
 }
 
 Bytes EncodeRecord(const RecordSpec& spec) {
-  if (TotalPoints(spec) > 0x7fff) return {};
+  if (TotalPoints(spec) > kMaxRecordPoints) return {};
   Bytes record = EncodeHeader(spec, 0);
   Bytes payload = EncodePayload(spec);
   record.insert(record.end(), payload.begin(), payload.end());
   return record;
 }
 
-}  // namespace kv::signkit
+}  // namespace kv

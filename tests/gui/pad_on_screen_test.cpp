@@ -1,0 +1,86 @@
+// The on-screen pad on a real X server (ctest runs this under xvfb-run): a
+// stroke drawn with mouse events and one with a pen's tablet events show as
+// ink, and the record the pad hands over holds them, read back both by the
+// program's decoder and by the signing kit's own reader. With
+// KV_SCREENSHOT_DIR set the window is kept there as an image to look at.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+
+#include "base/json_reader.h"
+#include "components/qt/pad_capture_window.h"
+#include "gui/mark_pixels.h"
+#include "gui/pad_strokes.h"
+#include "signkit/kit_harness.h"
+#include "support/test_files.h"
+
+namespace kv {
+namespace {
+
+TEST(PadOnScreen, AStrokeDrawnWithMouseAndPenComesBackInTheRecord) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+  PadCaptureAnswer answer;
+  int replies = 0;
+  QPointer<PadCaptureWindow> window = OpenPadCaptureWindow(nullptr, test::PadRequest(), Language::English,
+                                                           [&](PadCaptureAnswer given) {
+                                                             answer = std::move(given);
+                                                             ++replies;
+                                                           });
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  PadSigningArea& area = *window->signingArea();
+
+  std::vector<test::Drawn> drawn =
+      test::DrawWithMouse(area, {{0.08, 0.6}, {0.15, 0.3}, {0.22, 0.65}, {0.3, 0.35}, {0.38, 0.62}}, 8);
+  const QPointingDevice pen("Xvfb pen", 5151, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+  std::vector<test::Drawn> penned =
+      test::DrawWithPen(area, pen, {{0.5, 0.5, 0.3}, {0.6, 0.35, 0.6}, {0.75, 0.55, 0.9}, {0.9, 0.4, 0.5}});
+  drawn.insert(drawn.end(), penned.begin(), penned.end());
+  QTest::qWait(200);
+
+  QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+  if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/pad-capture.png");
+  const QRect pad = area.PadRect().toRect().translated(area.mapTo(window.data(), QPoint(0, 0)));
+  EXPECT_GT(test::DarkPixels(shot, QRect(pad.topLeft() * shot.devicePixelRatio(), pad.size() * shot.devicePixelRatio())),
+            200);
+
+  QTest::mouseClick(window->okButton(), Qt::LeftButton);
+  ASSERT_EQ(replies, 1);
+  ASSERT_EQ(answer.result, PadCaptureAnswer::Result::Captured);
+  test::ExpectRecordHolds(answer.record, drawn, 101);
+
+  // The kit reads the same strokes out of the record.
+  kittest::TempDir dir;
+  test::WriteFile(dir / "captured.sdb", answer.record);
+  kittest::RunResult inspected = kittest::Kit("inspect --in " + kittest::Quote(dir / "captured.sdb"));
+  ASSERT_EQ(inspected.status, 0) << inspected.output;
+  std::string error;
+  std::optional<Json> description = ParseJson(inspected.output, &error);
+  ASSERT_TRUE(description) << error;
+  EXPECT_EQ((*description)["hwType"].number(), 101);
+  EXPECT_EQ((*description)["values"].items()[2].number(), 3200);
+  const std::vector<Json>& strokes = (*description)["strokeData"].items();
+  ASSERT_EQ(strokes.size(), 2u);
+  std::size_t next = 0;
+  for (const Json& stroke : strokes) {
+    for (const Json& point : stroke.items()) {
+      ASSERT_LT(next, drawn.size());
+      SCOPED_TRACE(next);
+      EXPECT_NEAR(point.items()[0].number(), drawn[next].x, 1);
+      EXPECT_NEAR(point.items()[1].number(), drawn[next].y, 1);
+      EXPECT_EQ(point.items()[2].number(), drawn[next].pressure);
+      EXPECT_EQ(&point == &stroke.items().front(), drawn[next].strokeStart);
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, drawn.size());
+}
+
+}  // namespace
+}  // namespace kv
