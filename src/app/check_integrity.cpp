@@ -1,11 +1,9 @@
 #include "app/check_integrity.h"
 
-#include <fstream>
-#include <limits>
-#include <new>
 #include <optional>
 
 #include "app/messenger.h"
+#include "base/read_only_file.h"
 #include "base/utf.h"
 #include "biometric/pdf_text_string.h"
 #include "components/document_engine.h"
@@ -60,33 +58,18 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
   return checked;
 }
 
-// The whole file in one buffer (the own hash is taken over all of it);
-// nullopt when it cannot be read or does not fit in memory.
-std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > std::numeric_limits<std::size_t>::max())
-    return std::nullopt;
-  in.seekg(0);
-  try {
-    Bytes bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
-
+// The own hash is taken over the whole file, read from it in large pieces.
 void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
-  std::optional<Bytes> document = ReadWholeFile(path);
-  if (!document || document->empty()) {
+  std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+  if (!file || file->size() == 0) {
     messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
     return;
   }
   bool markerFound = false;
-  Status status = CheckOwnHash(*document, markerFound);
-  if (status == kOwnHashNoMarker)
+  Status status = CheckOwnHash(*file, markerFound);
+  if (status == kOwnHashUnreadable)
+    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
+  else if (status == kOwnHashNoMarker)
     messenger.Tell(kNotSigned, BoxIcon::Exclamation);
   else if (status < 0)
     messenger.Tell(kNotIntact, BoxIcon::Exclamation);

@@ -61,15 +61,11 @@ bool IsTiffFile(const std::string& path) {
   return head == Bytes{0x49, 0x49, 0x2a, 0x00};
 }
 
-bool ReadFileToGlobal(const std::string& path, GlobalBlock& block) {
+bool ReadFileToGlobal(const std::string& path, GlobalBlock& block, SharedDocuments* documents) {
   if (CharacterCount(path) < 4) return false;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size == 0 || size > kMaxTiffFileSize) return false;
-  Bytes bytes = ReadHead(path, static_cast<std::size_t>(size));
-  if (bytes.size() != size) return false;
-  block = GlobalBlock(std::move(bytes));
+  std::shared_ptr<OpenedDocument> document = OpenShared(documents, path);
+  if (!document || document->size() == 0) return false;
+  block = GlobalBlock(std::move(document));
   return true;
 }
 

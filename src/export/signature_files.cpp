@@ -25,8 +25,8 @@ int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& mess
   return file.Close() ? 0 : StoreFailed(messenger);
 }
 
-std::string CsvLines(ByteSpan record) {
-  DecodedRecord decoded = DecodeRecord(record);
+std::string CsvLines(ByteSpan record, FormatCiphers* ciphers) {
+  DecodedRecord decoded = DecodeRecord(record, ciphers);
   if (decoded.status != kOk) return {};
   const CRawData& data = decoded.data;
   std::string text;
@@ -44,11 +44,12 @@ std::string CsvLines(ByteSpan record) {
   return text;
 }
 
-int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger) {
+int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger,
+                 FormatCiphers* ciphers) {
   if (record.empty()) return -1;
   OutputFile file(path, OutputFile::Mode::Replace);
   if (!file.is_open()) return StoreFailed(messenger);
-  file.Write(CsvLines(record));
+  file.Write(CsvLines(record, ciphers));
   return file.Close() ? 0 : StoreFailed(messenger);
 }
 
