@@ -28,19 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t flags = 0x103F;
   std::uint32_t length = 0;
   auto inLength = static_cast<std::uint32_t>(size);
-  int rc = kv::VDRSADecryptSignData(nullptr, &length, data, inLength, key.data(),
+  kv::Sd2Library library;
+  int rc = library.VDRSADecryptSignData(nullptr, &length, data, inLength, key.data(),
                                     static_cast<std::uint32_t>(key.size()), password, &flags);
   if (rc == 0 && length > 0 && length < (1u << 24)) {
     std::vector<std::uint8_t> out(length);
-    kv::VDRSADecryptSignData(out.data(), &length, data, inLength, key.data(),
+    library.VDRSADecryptSignData(out.data(), &length, data, inLength, key.data(),
                              static_cast<std::uint32_t>(key.size()), password, &flags);
     for (std::uint32_t bit : {0x1u, 0x2u, 0x8u, 0x10u, 0x20u, 0x4u, 0x1000u}) {
       std::uint32_t one = bit;
       std::uint32_t itemLength = static_cast<std::uint32_t>(out.size());
-      kv::VDRSADecryptSignData(out.data(), &itemLength, data, inLength, key.data(),
+      library.VDRSADecryptSignData(out.data(), &itemLength, data, inLength, key.data(),
                                static_cast<std::uint32_t>(key.size()), password, &one);
     }
   }
-  kv::VDControlExit();
+  library.VDControlExit();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/messenger.h"
-#include "base/input_file.h"
+#include "base/read_only_file.h"
 #include "base/utf.h"
 #include "biometric/pdf_text_string.h"
 #include "components/document_engine.h"
@@ -73,16 +73,18 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
   return checked;
 }
 
+// The own hash is taken over the whole file, read from it in large pieces.
 void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
-  // The own hash is taken over the whole file, in one buffer.
-  std::optional<Bytes> document = ReadRegularFile(path);
-  if (!document || document->empty()) {
+  std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+  if (!file || file->size() == 0) {
     messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
     return;
   }
   bool markerFound = false;
-  Status status = CheckOwnHash(*document, markerFound);
-  if (status == kOwnHashNoMarker)
+  Status status = CheckOwnHash(*file, markerFound);
+  if (status == kOwnHashUnreadable)
+    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
+  else if (status == kOwnHashNoMarker)
     messenger.Tell(kNotSigned, BoxIcon::Exclamation);
   else if (status < 0)
     messenger.Tell(kNotIntact, BoxIcon::Exclamation);

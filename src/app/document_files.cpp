@@ -37,11 +37,11 @@ bool IsTiffFile(const std::string& path) {
   return head == Bytes{0x49, 0x49, 0x2a, 0x00};
 }
 
-bool ReadFileToGlobal(const std::string& path, GlobalBlock& block) {
+bool ReadFileToGlobal(const std::string& path, GlobalBlock& block, SharedDocuments* documents) {
   if (CharacterCount(path) < 4) return false;
-  std::optional<Bytes> bytes = ReadRegularFile(path, kMaxTiffFileSize);
-  if (!bytes || bytes->empty()) return false;
-  block = GlobalBlock(std::move(*bytes));
+  std::shared_ptr<OpenedDocument> document = OpenShared(documents, path);
+  if (!document || document->size() == 0) return false;
+  block = GlobalBlock(std::move(document));
   return true;
 }
 

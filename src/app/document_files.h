@@ -1,28 +1,26 @@
 #pragma once
 // The document files the main window opens and writes: recognising PDF and
-// TIFF by their first bytes, reading a TIFF whole, and writing the PDF that a
+// TIFF by their first bytes, holding an open TIFF, and writing the PDF that a
 // TIFF carries next to it.
 #include <string>
 
 #include "app/messenger.h"
 #include "base/bytes.h"
 #include "components/global_block.h"
+#include "components/shared_documents.h"
 
 namespace kv {
-
-// An open TIFF is read whole; beyond this size the file is refused rather
-// than taken into memory.
-inline constexpr std::uintmax_t kMaxTiffFileSize = 1ull << 30;
 
 // "%PDF-1." at the start of a file of at least 8 bytes.
 bool IsPdfFile(const std::string& path);
 // 49 49 2A 00 at the start: a little-endian TIFF. Big-endian TIFFs are not ours.
 bool IsTiffFile(const std::string& path);
 
-// The whole file into `block`. False for a path of fewer than 4 characters,
-// a file that cannot be read, an empty file or one above kMaxTiffFileSize;
-// `block` is then left as it was.
-bool ReadFileToGlobal(const std::string& path, GlobalBlock& block);
+// The file into `block`: opened and held there (through `documents` when
+// given, so that the other components read the same opened file), never
+// copied whole into memory. False for a path of fewer than 4 characters, a
+// file that cannot be read or an empty file; `block` is then left as it was.
+bool ReadFileToGlobal(const std::string& path, GlobalBlock& block, SharedDocuments* documents = nullptr);
 
 // Where the PDF extracted from the TIFF at `tiffPath` goes: the file name
 // with every ".tif" removed and ".pdf" appended, in the TIFF's folder.

@@ -26,7 +26,7 @@ std::string FolderOf(const std::string& path) {
 
 // Reads the TIFF into the session and has the TIFF component accept it.
 bool LoadTiff(Session& session, const std::string& path) {
-  if (!ReadFileToGlobal(path, session.tiffImage)) {
+  if (!ReadFileToGlobal(path, session.tiffImage, session.documents.get())) {
     session.Tell(kTiffUnreadable, BoxIcon::Stop);
     return false;
   }

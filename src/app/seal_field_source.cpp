@@ -4,8 +4,6 @@
 
 #include "biometric/biometric_record.h"
 #include "crypto/decrypt_rsa.h"
-#include "crypto/format_keys.h"
-#include "crypto/key_file.h"
 
 namespace kv {
 namespace {
@@ -37,17 +35,11 @@ int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Mess
   return count;
 }
 
-Bytes DecryptRecordPayload(ByteSpan record, const std::string& keyPath,
-                           const std::string& password) {
+Bytes DecryptRecordPayload(ByteSpan record, CommandKeys& keys) {
   if (record.size() < kRecordHeaderSize) return {};
-  Bytes keyBytes;
-  bool isPfx = false;
-  Status loaded = LoadKeyFile(keyPath, keyBytes, isPfx);
-  SecretBytes key(std::move(keyBytes));
-  if (loaded != kOk) return {};
+  if (keys.LoadKeyFile() != kOk) return {};
   Bytes plain;
-  if (DecryptSignData(record.subspan(kRecordHeaderSize), key.span(), isPfx, plain, password) != kOk)
-    return {};
+  if (DecryptSignData(record.subspan(kRecordHeaderSize), keys, plain) != kOk) return {};
   Bytes rebuilt(record.begin(), record.begin() + kRecordHeaderSize);
   std::uint8_t* flags = rebuilt.data() + record_offset::kFlags;
   WriteU16(flags, static_cast<std::uint16_t>(ReadU16(flags) & ~FLAG_ENCRYPTED));
@@ -57,8 +49,7 @@ Bytes DecryptRecordPayload(ByteSpan record, const std::string& keyPath,
 }
 
 SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& path, int ordinal,
-                                          const std::string& keyPath, const std::string& password,
-                                          SealFieldCursor& cursor) {
+                                          CommandKeys& keys, SealFieldCursor& cursor) {
   SealFieldSignature result;
   if (cursor.fields < 0) {
     if (!Succeeded(seal.GetFieldCount(path, cursor.fields))) {
@@ -84,7 +75,7 @@ SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& pat
   }
   if (!result.found) return result;
   result.hwType = ParseRecordHeader(stored)->hwType;
-  result.record = DecryptRecordPayload(stored, keyPath, password);
+  result.record = DecryptRecordPayload(stored, keys);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "base/bytes.h"
 #include "components/field_mark.h"
 #include "components/pdf_seal.h"
+#include "crypto/command_keys.h"
 
 namespace kv {
 
@@ -40,15 +41,13 @@ struct SealFieldCursor {
 
 // The `ordinal`-th (from 1) field with encrypted data: its place, and its
 // record rebuilt from its own header, FLAG_ENCRYPTED cleared, followed by the
-// payload decrypted with the key file and password (RSA method).
+// payload decrypted with the command's key (RSA method).
 SealFieldSignature ReadEncryptedSealField(PdfSeal2& seal, const std::string& path, int ordinal,
-                                          const std::string& keyPath, const std::string& password,
-                                          SealFieldCursor& cursor);
+                                          CommandKeys& keys, SealFieldCursor& cursor);
 
 // The record of a signature whose payload the RSA method decrypts: the
 // header with FLAG_ENCRYPTED cleared followed by the plain payload. Empty
 // when the record has no header or the payload does not decrypt.
-Bytes DecryptRecordPayload(ByteSpan record, const std::string& keyPath,
-                           const std::string& password);
+Bytes DecryptRecordPayload(ByteSpan record, CommandKeys& keys);
 
 }  // namespace kv

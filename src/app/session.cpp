@@ -24,10 +24,11 @@ PadComponents SessionPads(UiPort& port, std::optional<PadComponents>& given, con
 
 SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
   SessionComponents components;
-  components.documentEngine = std::make_unique<QpdfDocumentEngine>();
-  components.pdfSeal = std::make_unique<QpdfPdfSeal2>();
+  components.documentEngine = std::make_unique<QpdfDocumentEngine>(components.documents);
+  components.pdfSeal = std::make_unique<QpdfPdfSeal2>(components.documents);
   components.tiffSeal = std::make_unique<LibtiffTiffSeal>();
-  components.documentView = view ? std::move(view) : std::make_unique<HeadlessDocumentDisplay>();
+  components.documentView =
+      view ? std::move(view) : std::make_unique<HeadlessDocumentDisplay>(components.documents);
   return components;
 }
 
@@ -40,6 +41,7 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
       pdfSeal(std::move(components.pdfSeal)),
       tiffSeal(std::move(components.tiffSeal)),
       documentView(std::move(components.documentView)),
+      documents(components.documents ? std::move(components.documents) : std::make_shared<SharedDocuments>()),
       padOptionsFile(std::move(components.padOptionsFile)) {
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);

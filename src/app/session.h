@@ -19,6 +19,7 @@
 #include "components/document_engine.h"
 #include "components/global_block.h"
 #include "components/pdf_seal.h"
+#include "components/shared_documents.h"
 #include "components/tiff_seal.h"
 
 namespace kv {
@@ -30,6 +31,9 @@ struct SessionComponents {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  // The opened document the components share; the session holds an open
+  // TIFF through it too.
+  std::shared_ptr<SharedDocuments> documents = std::make_shared<SharedDocuments>();
   // The pad capture components; without them the session makes its own:
   // the scripted pad when the settings name a record file, else the
   // on-screen pad of the port.
@@ -40,7 +44,8 @@ struct SessionComponents {
 };
 
 // Our implementations: the qpdf engine and PDF seal, the libtiff TIFF seal,
-// and the given view (a headless one when none is given).
+// and the given view (a headless one when none is given), sharing one
+// opened document.
 SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view = nullptr);
 
 struct SessionOptions {
@@ -114,6 +119,7 @@ class Session {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  const std::shared_ptr<SharedDocuments> documents;
   std::string padOptionsFile;
 
   // What the window shows: its title and the three switched buttons, which

@@ -23,7 +23,7 @@ void MarkFormField(Session& session, std::int32_t field) {
 
 enum class Next { Field, End };
 
-Next ShowField(Session& session, std::int32_t field, const std::string& value,
+Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const std::string& value,
                const std::string& name) {
   SignatureFieldRecord record;
   Bytes encrypted;
@@ -31,8 +31,7 @@ Next ShowField(Session& session, std::int32_t field, const std::string& value,
     session.Tell(kDataUnreadable, BoxIcon::Stop, {name});
     return Next::Field;
   }
-  FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion,
-                                                session.keyFilePath, session.keyPassword);
+  FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
   if (decryption.stage == DecryptStage::KeyLoad) {
     session.messenger().TellAll(decryption.messages);
     return Next::End;
@@ -74,13 +73,14 @@ Next ShowField(Session& session, std::int32_t field, const std::string& value,
 void ShowFormFields(Session& session) {
   if (PrepareFormFields(session.documentEngine.get(), session.documentPath) != 0) return;
   DocumentEngine& engine = *session.documentEngine;
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   const std::int32_t fields = engine.FormFieldCount();
   for (std::int32_t field = 1; field <= fields; ++field) {
     if (!IsVisibleSignatureField(engine, field)) continue;
     std::string value = engine.FormFieldValue(field);
     std::string name = engine.FormFieldName(field);
     if (value.size() >= 2) {
-      if (ShowField(session, field, value, name) == Next::End) return;
+      if (ShowField(session, keys, field, value, name) == Next::End) return;
     } else {
       MarkFormField(session, field);
       session.Tell(kNotYetSigned, BoxIcon::Exclamation);

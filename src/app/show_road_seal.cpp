@@ -7,11 +7,11 @@
 namespace kv {
 
 void ShowSealFields(Session& session, int count) {
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
     SealFieldSignature field =
-        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal,
-                               session.keyFilePath, session.keyPassword, cursor);
+        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
     if (!field.queryFailed) MarkField(session, field.found ? field.place : FieldMark{-1, {}});
 
     // Each field starts from empty texts: a field without information must

@@ -11,11 +11,11 @@ constexpr int kNoSignatureFields = 2037;
 }  // namespace
 
 void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     TiffSignatureRead read =
-        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal,
-                          session.keyFilePath, session.keyPassword, modelNumber);
+        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal, keys, modelNumber);
     if (read.placeKnown) MarkField(session, read.place);
     if (read.result == TiffReadResult::DecryptionFailed ||
         (read.result == TiffReadResult::Unreadable && count.anyEncrypted)) {

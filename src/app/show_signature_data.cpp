@@ -59,8 +59,8 @@ void ShowSignatureData(Session& session) {
       return;
     ShowPdf(session);
   } else if (session.isTiffDocument) {
-    int pages = session.documentView ? session.documentView->PageCount() : 0;
-    TiffSignatureCount count = CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, pages);
+    TiffSignatureCount count =
+        CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
     if (count.count <= 0) {
       session.Tell(kNoSignatureFields, BoxIcon::Information);
     } else {

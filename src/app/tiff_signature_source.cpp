@@ -8,8 +8,6 @@
 #include "biometric/biometric_record.h"
 #include "biometric/pad_models.h"
 #include "crypto/decrypt_rsa.h"
-#include "crypto/format_keys.h"
-#include "crypto/key_file.h"
 #include "pdfscan/dictionary_scanner.h"
 
 namespace kv {
@@ -51,15 +49,10 @@ Bytes SignDataPart(ByteSpan plain) {
   return {};
 }
 
-std::optional<Bytes> DecryptContainer(ByteSpan data, const std::string& keyPath,
-                                      const std::string& password) {
-  Bytes keyBytes;
-  bool isPfx = false;
-  Status loaded = LoadKeyFile(keyPath, keyBytes, isPfx);
-  SecretBytes key(std::move(keyBytes));
-  if (loaded != kOk) return std::nullopt;
+std::optional<Bytes> DecryptContainer(ByteSpan data, CommandKeys& keys) {
+  if (keys.LoadKeyFile() != kOk) return std::nullopt;
   Bytes plain;
-  if (DecryptSignData(data, key.span(), isPfx, plain, password) != kOk) return std::nullopt;
+  if (DecryptSignData(data, keys, plain) != kOk) return std::nullopt;
   return plain;
 }
 
@@ -99,8 +92,7 @@ TiffSignatureCount CountTiffSignatures(TiffSeal* seal, const GlobalBlock& tiff, 
 }
 
 TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff,
-                                    const TiffSignatureCount& counted, int ordinal,
-                                    const std::string& keyPath, const std::string& password,
+                                    const TiffSignatureCount& counted, int ordinal, CommandKeys& keys,
                                     int& modelNumber) {
   TiffSignatureRead read;
   read.info.version = kTiffVersionText;
@@ -124,7 +116,7 @@ TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff,
   read.info.timestamp = texts.timestamp;
 
   if (status == kEncryptedContainerStatus) {
-    auto plain = DecryptContainer(data, keyPath, password);
+    auto plain = DecryptContainer(data, keys);
     if (!plain) {
       read.result = TiffReadResult::DecryptionFailed;
       return read;
@@ -134,7 +126,7 @@ TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff,
     read.info.padType = PadTypeName(modelNumber);
     SecureWipe(*plain);
   } else if (IsEncryptedRecord(data)) {
-    read.record = DecryptRecordPayload(data, keyPath, password);
+    read.record = DecryptRecordPayload(data, keys);
     if (read.record.empty()) {
       read.result = TiffReadResult::DecryptionFailed;
       return read;

@@ -11,6 +11,7 @@
 #include "components/field_mark.h"
 #include "components/global_block.h"
 #include "components/tiff_seal.h"
+#include "crypto/command_keys.h"
 
 namespace kv {
 
@@ -41,12 +42,11 @@ struct TiffSignatureRead {
 
 // The `ordinal`-th (from 1) signature as `counted` found them page by page.
 // A signature with the status of an encrypted container, or whose record has
-// FLAG_ENCRYPTED, is decrypted with the key file and password; any other is
+// FLAG_ENCRYPTED, is decrypted with the command's key; any other is
 // taken as it stands. `modelNumber` carries the last pad model number a
 // container named from one signature to the next.
 TiffSignatureRead ReadTiffSignature(TiffSeal& seal, const GlobalBlock& tiff,
-                                    const TiffSignatureCount& counted, int ordinal,
-                                    const std::string& keyPath, const std::string& password,
+                                    const TiffSignatureCount& counted, int ordinal, CommandKeys& keys,
                                     int& modelNumber);
 
 }  // namespace kv

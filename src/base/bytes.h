@@ -1,5 +1,6 @@
 #pragma once
 // Byte buffers as they travel between the layers: owned vectors, borrowed spans.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,15 @@ inline void WriteU16(std::uint8_t* p, std::uint16_t v) {
 }
 inline void WriteU32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Up to `size` bytes of `bytes` from `offset` into `out`, as a file read
+// would give them: the count, fewer (or none) at the end.
+inline std::int64_t CopyAt(ByteSpan bytes, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+  if (offset >= bytes.size()) return 0;
+  std::size_t n = std::min<std::size_t>(size, bytes.size() - static_cast<std::size_t>(offset));
+  std::copy(bytes.begin() + offset, bytes.begin() + offset + n, out);
+  return static_cast<std::int64_t>(n);
 }
 
 // Overwrites memory that held a secret in a way the optimiser keeps.

@@ -11,10 +11,9 @@ namespace {
 // First position of `tag` in `text`. The scan stops one position early, so a
 // tag that ends exactly at the end of the text counts as absent.
 std::optional<std::size_t> FindTag(std::string_view text, std::string_view tag) {
-  for (std::size_t p = 0; p + tag.size() < text.size(); ++p) {
-    if (text.compare(p, tag.size(), tag) == 0) return p;
-  }
-  return std::nullopt;
+  const std::size_t p = text.find(tag);
+  if (p == std::string_view::npos || p + tag.size() >= text.size()) return std::nullopt;
+  return p;
 }
 
 // The text after `from` up to the next '<' (or a NUL, or the end).

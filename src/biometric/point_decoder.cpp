@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "biometric/biometric_record.h"
-#include "crypto/blowfish.h"
-#include "crypto/format_keys.h"
+#include "crypto/format_ciphers.h"
 
 namespace kv {
 namespace {
@@ -20,13 +19,13 @@ std::size_t PointRecordSize(std::uint32_t format) {
 }
 
 // Undoes the Blowfish layer over whole blocks, the tail padded with zeros.
-std::optional<Bytes> Decipher(ByteSpan payload) {
+std::optional<Bytes> Decipher(ByteSpan payload, FormatCiphers& ciphers) {
   if (payload.empty()) return std::nullopt;
+  const BlowfishDecryptor* cipher = ciphers.Point();
+  if (cipher == nullptr) return std::nullopt;
   Bytes plain((payload.size() + 7) / 8 * 8, 0);
   std::copy(payload.begin(), payload.end(), plain.begin());
-  SecretBytes key = GetFormatKey(FormatKey::Point);
-  if (!BlowfishDecryptEcb(key.data(), key.size(), plain.data(), plain.size(), plain.data()))
-    return std::nullopt;
+  cipher->DecryptEcb(plain.data(), plain.size(), plain.data());
   return plain;
 }
 
@@ -73,7 +72,8 @@ void DecodeStream(ByteSpan stream, std::uint32_t format, std::size_t count, bool
 }
 
 std::optional<std::vector<BiometricPoint>> Decode(CRawData& target, ByteSpan record,
-                                                  std::uint8_t* writableRecord, Status& outResult) {
+                                                  std::uint8_t* writableRecord, Status& outResult,
+                                                  FormatCiphers* ciphers) {
   outResult = kFail;
   const auto header = ParseRecordHeader(record);
   if (!header) return std::nullopt;
@@ -81,7 +81,8 @@ std::optional<std::vector<BiometricPoint>> Decode(CRawData& target, ByteSpan rec
   ByteSpan payload = record.subspan(kRecordHeaderSize);
   Bytes deciphered;
   if (header->flags & FLAG_BLOWFISH) {
-    auto plain = Decipher(payload);
+    FormatCiphers ownCiphers;
+    auto plain = Decipher(payload, ciphers ? *ciphers : ownCiphers);
     if (!plain) return std::nullopt;
     deciphered = std::move(*plain);
     payload = deciphered;
@@ -128,13 +129,13 @@ std::optional<std::vector<BiometricPoint>> Decode(CRawData& target, ByteSpan rec
 
 std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
                                                         std::span<std::uint8_t> record,
-                                                        Status& outResult) {
-  return Decode(target, record, record.data(), outResult);
+                                                        Status& outResult, FormatCiphers* ciphers) {
+  return Decode(target, record, record.data(), outResult, ciphers);
 }
 
-DecodedRecord DecodeRecord(ByteSpan record) {
+DecodedRecord DecodeRecord(ByteSpan record, FormatCiphers* ciphers) {
   DecodedRecord decoded;
-  auto points = Decode(decoded.data, record, nullptr, decoded.status);
+  auto points = Decode(decoded.data, record, nullptr, decoded.status, ciphers);
   if (!points) {
     if (decoded.status == kOk) decoded.status = kFail;
     return decoded;

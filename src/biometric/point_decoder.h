@@ -9,6 +9,7 @@
 #include "base/bytes.h"
 #include "base/status.h"
 #include "biometric/raw_data.h"
+#include "crypto/format_ciphers.h"
 
 namespace kv {
 
@@ -17,10 +18,12 @@ namespace kv {
 // `target`, and a format-8 record gets its word at offset 26 zeroed in place.
 // `outResult` is kOk with an array; otherwise nullopt with kFail (no header,
 // no deflated stream, Blowfish failure, counts the stream cannot hold) or the
-// inflate result (-2).
+// inflate result (-2). `ciphers`, when given, keeps the point cipher's key
+// schedule for the command's further records.
 std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
                                                         std::span<std::uint8_t> record,
-                                                        Status& outResult);
+                                                        Status& outResult,
+                                                        FormatCiphers* ciphers = nullptr);
 
 // DecodePoints then SetPoints, leaving `record` untouched. `data` carries the
 // header values as far as decoding got, and the points only when status is kOk.
@@ -28,6 +31,6 @@ struct DecodedRecord {
   Status status = kFail;
   CRawData data;
 };
-DecodedRecord DecodeRecord(ByteSpan record);
+DecodedRecord DecodeRecord(ByteSpan record, FormatCiphers* ciphers = nullptr);
 
 }  // namespace kv

@@ -12,7 +12,7 @@
 
 namespace kv::cli {
 
-SignatureSummary Summarise(int index, const SignatureView& view) {
+SignatureSummary Summarise(int index, const SignatureView& view, FormatCiphers* ciphers) {
   SignatureSummary s;
   s.index = index;
   s.field = view.field;
@@ -20,7 +20,7 @@ SignatureSummary Summarise(int index, const SignatureView& view) {
   s.decrypted = !view.record.empty();
   if (auto header = ParseRecordHeader(view.record)) s.hwType = header->hwType;
   if (s.decrypted) {
-    DecodedRecord decoded = DecodeRecord(view.record);
+    DecodedRecord decoded = DecodeRecord(view.record, ciphers);
     if (decoded.status == kOk) {
       s.points = decoded.data.penUpCount + decoded.data.penDownCount;
       s.penDown = decoded.data.penDownCount;
@@ -76,7 +76,7 @@ FolderAnswer CliPort::PickFolder(const std::string& prompt, std::string& folder)
 }
 
 int CliPort::ShowSignature(const SignatureView& view) {
-  SignatureSummary s = Summarise(static_cast<int>(signatures_.size()) + 1, view);
+  SignatureSummary s = Summarise(static_cast<int>(signatures_.size()) + 1, view, &ciphers_);
   if (setup_.printSignatures) {
     EndProgressLine();
     std::printf("Signature %d%s%s\n", s.index, s.field.empty() ? "" : ": ",

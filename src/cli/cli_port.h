@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ui_port.h"
+#include "crypto/format_ciphers.h"
 
 namespace kv::cli {
 
@@ -24,7 +25,8 @@ struct SignatureSummary {
   std::optional<long long> durationMs;
 };
 
-SignatureSummary Summarise(int index, const SignatureView& view);
+// `ciphers`, when given, keeps the point cipher for further signatures.
+SignatureSummary Summarise(int index, const SignatureView& view, FormatCiphers* ciphers = nullptr);
 
 class CliPort : public UiPort {
  public:
@@ -63,6 +65,7 @@ class CliPort : public UiPort {
   bool keyMissing_ = false;
   bool progressShown_ = false;
   bool stderrIsTerminal_ = false;
+  FormatCiphers ciphers_;  // decodes every signature of the command's run
 };
 
 }  // namespace kv::cli

@@ -1,30 +1,25 @@
 #include "components/headless_document_display.h"
 
-#include "base/input_file.h"
+#include "components/opened_document.h"
 #include "components/pdf_document.h"
-#include "components/tiff_pages.h"
+#include "components/tiff_document.h"
 
 namespace kv {
-namespace {
 
-// Files above the size of a TIFF we open are no TIFF to us.
-constexpr std::size_t kMaxTiffBytes = 1u << 30;
-
-std::int32_t TiffPageCount(const std::string& path) {
-  std::optional<Bytes> bytes = ReadRegularFile(path, kMaxTiffBytes);
-  if (!bytes) return 0;
-  return static_cast<std::int32_t>(CountTiffPages(*bytes).value_or(0));
-}
-
-}  // namespace
+HeadlessDocumentDisplay::HeadlessDocumentDisplay(std::shared_ptr<SharedDocuments> documents)
+    : documents_(std::move(documents)) {}
 
 std::int32_t HeadlessDocumentDisplay::LoadDocument(const std::string& path) {
   CloseDocument();
+  std::shared_ptr<OpenedDocument> document = OpenShared(documents_.get(), path);
+  if (!document) return 1;
   // A TIFF first: qpdf's recovery would find the PDF a TIFF may carry inside
   // and count that PDF's pages instead.
-  std::int32_t pages = TiffPageCount(path);
-  if (pages < 1) {
-    if (auto pdf = PdfDocument::Open(path)) pages = static_cast<std::int32_t>(pdf->pages().size());
+  std::int32_t pages = 0;
+  if (TiffDocument* tiff = document->Tiff()) {
+    pages = static_cast<std::int32_t>(tiff->PageCount());
+  } else if (PdfDocument* pdf = document->Pdf()) {
+    pages = pdf->PageCount();
   }
   if (pages < 1) return 1;
   path_ = path;

@@ -1,16 +1,22 @@
 #pragma once
 // A document view without a screen, for the command-line tool and tests: it
 // knows the page count of the loaded document and records every field mark.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "components/document_display.h"
 #include "components/field_mark.h"
+#include "components/shared_documents.h"
 
 namespace kv {
 
 class HeadlessDocumentDisplay : public DocumentDisplay {
  public:
+  // With `documents`, the page count comes from the document its session
+  // has open; without, the view opens the document by itself.
+  explicit HeadlessDocumentDisplay(std::shared_ptr<SharedDocuments> documents = nullptr);
+
   std::int32_t LoadDocument(const std::string& path) override;
   void CloseDocument() override;
   void ClearFieldMark() override;
@@ -27,6 +33,7 @@ class HeadlessDocumentDisplay : public DocumentDisplay {
   int clearCount() const { return clears_; }
 
  private:
+  std::shared_ptr<SharedDocuments> documents_;
   std::string path_;
   std::int32_t page_count_ = 0;
   std::optional<FieldMark> current_;

@@ -3,47 +3,85 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <memory>
+
 #include "components/component_status.h"
-#include "components/memory_tiff.h"
+#include "components/opened_document.h"
+#include "components/tiff_document.h"
 #include "crypto/openssl_handles.h"
 
 namespace kv {
 namespace {
 
-using DigestContext = EvpMdCtxPtr;
+// Image data is hashed in reads of up to this size, straight from the file.
+constexpr std::size_t kHashRead = 4u << 20;
 
 struct TiffScan {
-  Bytes digest;                     // what the content hashes to
+  Bytes digest;                       // what the content hashes to
   std::optional<Bytes> storedDigest;  // the first directory's digest tag
   bool anyTable = false;
 };
 
-bool HashImageData(TIFF* tiff, ByteSpan file, EVP_MD_CTX* ctx) {
-  std::uint32_t pieces = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-  for (std::uint32_t i = 0; i < pieces; ++i) {
-    int error = 0;
-    std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
-    if (error) return false;
-    std::uint64_t count = TIFFGetStrileByteCountWithErr(tiff, i, &error);
-    if (error || offset > file.size() || count > file.size() - offset) return false;
-    if (EVP_DigestUpdate(ctx, file.data() + offset, count) != 1) return false;
+// Where the image data is read to: a buffer only as much of which is touched
+// as the largest read needs.
+struct ReadBuffer {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t size = 0;
+};
+
+// Adds `count` bytes at `offset` of the document to the digest.
+bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t count, ReadBuffer& buffer,
+               EVP_MD_CTX* ctx) {
+  while (count > 0) {
+    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size));
+    if (source.ReadAt(offset, buffer.data.get(), piece) != static_cast<std::int64_t>(piece)) return false;
+    if (EVP_DigestUpdate(ctx, buffer.data.get(), piece) != 1) return false;
+    offset += piece;
+    count -= piece;
   }
   return true;
 }
 
-std::optional<TiffScan> Scan(MemoryTiff& tiff) {
-  DigestContext ctx(EVP_MD_CTX_new());
+// The current page's strips or tiles in their order, each as stored;
+// neighbours that touch in the file are read as one.
+bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx) {
+  TIFF* t = tiff.get();
+  const TiffDocument& source = tiff;
+  std::uint32_t pieces = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  std::uint64_t runStart = 0, runLength = 0;
+  for (std::uint32_t i = 0; i < pieces; ++i) {
+    int error = 0;
+    std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &error);
+    if (error) return false;
+    std::uint64_t count = TIFFGetStrileByteCountWithErr(t, i, &error);
+    if (error || offset > source.size() || count > source.size() - offset) return false;
+    if (runLength > 0 && runStart + runLength == offset) {
+      runLength += count;
+      continue;
+    }
+    if (!HashRange(source, runStart, runLength, buffer, ctx)) return false;
+    runStart = offset;
+    runLength = count;
+  }
+  return HashRange(source, runStart, runLength, buffer, ctx);
+}
+
+std::optional<TiffScan> Scan(TiffDocument& tiff) {
+  EvpMdCtxPtr ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
   TiffScan scan;
   std::vector<Bytes> tables;
-  std::uint32_t pages = tiff.DirectoryCount();
+  ReadBuffer buffer;
+  buffer.size = static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.size()));
+  buffer.data.reset(new std::uint8_t[buffer.size]);
+  std::uint32_t pages = tiff.PageCount();
   for (std::uint32_t page = 1; page <= pages; ++page) {
     if (!tiff.SelectPage(page)) return std::nullopt;
     if (page == 1) scan.storedDigest = tiff.ByteTag(kTagTiffDigest);
-    if (auto table = tiff.ByteTag(kTagSignatureTable)) tables.push_back(std::move(*table));
-    if (!HashImageData(tiff.get(), tiff.bytes(), ctx.get())) return std::nullopt;
+    if (const auto& table = tiff.PageByteTag(page, kTagSignatureTable).bytes) tables.push_back(*table);
+    if (!tiff.SelectPage(page) || !HashImageData(tiff, buffer, ctx.get())) return std::nullopt;
   }
-  if (tiff.HadErrors()) return std::nullopt;
+  if (tiff.ErrorCount() > 0) return std::nullopt;
   for (const auto& table : tables)
     if (EVP_DigestUpdate(ctx.get(), table.data(), table.size()) != 1) return std::nullopt;
   scan.anyTable = !tables.empty();
@@ -54,14 +92,26 @@ std::optional<TiffScan> Scan(MemoryTiff& tiff) {
   return scan;
 }
 
+std::int32_t CheckAnswer(TiffDocument& tiff) {
+  auto scan = Scan(tiff);
+  if (!scan) return kTiffInvalid;
+  if (!scan->anyTable || !scan->storedDigest) return kTiffNotSigned;
+  if (scan->storedDigest->size() == scan->digest.size() &&
+      CRYPTO_memcmp(scan->storedDigest->data(), scan->digest.data(), scan->digest.size()) == 0)
+    return kTiffIntact;
+  return kTiffModified;
+}
+
 }  // namespace
 
 Status LibtiffTiffSeal::PageSignatures(const GlobalBlock& tiff,
                                        std::vector<TiffSignature>& signatures) const {
   if (tiff.empty()) return kInvalidArg;
-  auto open = MemoryTiff::Open(tiff.bytes());
-  if (!open || !open->SelectPage(page_)) return kFail;
-  auto table = open->ByteTag(kTagSignatureTable);
+  TiffDocument* open = tiff.Tiff();
+  if (open == nullptr) return kFail;
+  const TiffDocument::PageTag& tag = open->PageByteTag(page_, kTagSignatureTable);
+  if (!tag.selected) return kFail;
+  const std::optional<Bytes>& table = tag.bytes;
   if (!table) {
     signatures.clear();
     return kOk;
@@ -98,8 +148,8 @@ Status LibtiffTiffSeal::GetSignatureData(const GlobalBlock& tiff, Bytes& data,
   status.reset();
   if (index == kEmbeddedPdfIndex) {
     if (tiff.empty()) return kInvalidArg;
-    auto open = MemoryTiff::Open(tiff.bytes());
-    if (!open) return kFail;
+    TiffDocument* open = tiff.Tiff();
+    if (open == nullptr || !open->SelectPage(1)) return kFail;
     auto pdf = open->ByteTag(kTagEmbeddedPdf);
     if (!pdf || pdf->empty()) return kFail;
     data = std::move(*pdf);
@@ -132,22 +182,15 @@ Status LibtiffTiffSeal::SelectPage(std::int32_t page) {
 
 Status LibtiffTiffSeal::CheckTiff(const GlobalBlock& tiff, std::int32_t& result) {
   if (tiff.empty()) return kInvalidArg;
-  auto open = MemoryTiff::Open(tiff.bytes());
-  if (!open) {
+  TiffDocument* open = tiff.Tiff();
+  if (open == nullptr) {
     result = kTiffInvalid;
     return kOk;
   }
-  auto scan = Scan(*open);
-  if (!scan) {
-    result = kTiffInvalid;
-  } else if (!scan->anyTable || !scan->storedDigest) {
-    result = kTiffNotSigned;
-  } else if (scan->storedDigest->size() == scan->digest.size() &&
-             CRYPTO_memcmp(scan->storedDigest->data(), scan->digest.data(), scan->digest.size()) == 0) {
-    result = kTiffIntact;
-  } else {
-    result = kTiffModified;
-  }
+  // Opening a TIFF checks it, and so does the check command: the digest is
+  // taken once per opened document.
+  if (!open->checkAnswer) open->checkAnswer = CheckAnswer(*open);
+  result = *open->checkAnswer;
   return kOk;
 }
 

@@ -12,24 +12,27 @@ bool MayHoldStrings(std::string_view value) {
 
 }  // namespace
 
-std::optional<std::string> DecryptedDictionaryLines(std::string_view text, TextSpan dict,
+std::optional<std::string> DecryptedDictionaryLines(std::string_view text,
+                                                    const std::vector<DictEntry>& entries,
                                                     QPDFObjectHandle decrypted) {
-  if (!decrypted.isDictionary()) return std::nullopt;
-  auto entries = DictionaryEntries(text, dict);
-  if (!entries) return std::nullopt;
-  std::string out = "<<\n";
-  for (const DictEntry& entry : *entries) {
-    std::string_view value = entry.value.In(text);
-    out.append(entry.key.In(text));
-    out += ' ';
-    if (MayHoldStrings(value)) {
-      out += decrypted.getKey(DecodeName(entry.key.In(text))).unparse();
-    } else {
-      out.append(value);
+  try {
+    if (!decrypted.isDictionary()) return std::nullopt;
+    std::string out = "<<\n";
+    for (const DictEntry& entry : entries) {
+      std::string_view value = entry.value.In(text);
+      out.append(entry.key.In(text));
+      out += ' ';
+      if (MayHoldStrings(value)) {
+        out += decrypted.getKey(DecodeName(entry.key.In(text))).unparse();
+      } else {
+        out.append(value);
+      }
+      out += '\n';
     }
-    out += '\n';
+    return out + ">>";
+  } catch (const std::exception&) {  // qpdf's, on a damaged object
+    return std::nullopt;
   }
-  return out + ">>";
 }
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "components/pdf_source_text.h"
 
+#include <array>
+
 namespace kv {
 namespace {
 
@@ -41,9 +43,20 @@ int HexValue(char c) {
   return -1;
 }
 
+// Bytes that end a run of plain bytes inside a literal string.
+constexpr std::array<bool, 256> LiteralSpecials() {
+  std::array<bool, 256> special{};
+  special['('] = special[')'] = special['\\'] = true;
+  return special;
+}
+constexpr std::array<bool, 256> kLiteralSpecial = LiteralSpecials();
+
 std::optional<std::size_t> LiteralStringEnd(std::string_view text, std::size_t pos) {
   int depth = 0;
   for (std::size_t i = pos; i < text.size(); ++i) {
+    // Signature data fills long strings with plain bytes: skip them quickly.
+    while (i < text.size() && !kLiteralSpecial[static_cast<unsigned char>(text[i])]) ++i;
+    if (i >= text.size()) break;
     char c = text[i];
     if (c == '\\') {
       ++i;  // the escaped byte, whatever it is
@@ -142,6 +155,15 @@ std::optional<TextSpan> ValueSpan(std::string_view text, std::size_t pos) {
   return ValueAt(text, pos, 0);
 }
 
+std::optional<TextSpan> ValueSpan(std::string_view text, std::size_t pos, std::vector<DictEntry>* entries) {
+  pos = SkipBlanks(text, pos);
+  if (entries == nullptr || text.compare(pos, 2, "<<") != 0) return ValueAt(text, pos, 0);
+  entries->clear();
+  auto end = ContainerEnd(text, pos + 2, true, 0, entries, nullptr);
+  if (!end) return std::nullopt;
+  return TextSpan{pos, *end};
+}
+
 std::optional<std::vector<DictEntry>> DictionaryEntries(std::string_view text, TextSpan dict) {
   if (dict.end > text.size() || dict.end < dict.begin + 4 || text.compare(dict.begin, 2, "<<") != 0)
     return std::nullopt;
@@ -203,8 +225,12 @@ std::optional<std::size_t> ObjectBodyStart(std::string_view text, std::size_t of
 std::optional<std::string> DictionaryLines(std::string_view text, TextSpan dict) {
   auto entries = DictionaryEntries(text, dict);
   if (!entries) return std::nullopt;
+  return DictionaryLines(text, *entries);
+}
+
+std::string DictionaryLines(std::string_view text, const std::vector<DictEntry>& entries) {
   std::string out = "<<\n";
-  for (const auto& e : *entries) {
+  for (const auto& e : entries) {
     out += e.key.In(text);
     out += ' ';
     out += e.value.In(text);

@@ -31,6 +31,10 @@ struct DictEntry {
   TextSpan value;  // the value, as written
 };
 
+// ValueSpan that, when the value is a dictionary, also gives its top-level
+// entries (as DictionaryEntries does) from the same pass over the text.
+std::optional<TextSpan> ValueSpan(std::string_view text, std::size_t pos, std::vector<DictEntry>* entries);
+
 // The top-level entries of the dictionary that `dict` spans, in source order.
 std::optional<std::vector<DictEntry>> DictionaryEntries(std::string_view text, TextSpan dict);
 
@@ -47,5 +51,7 @@ std::optional<std::size_t> ObjectBodyStart(std::string_view text, std::size_t of
 
 // The dictionary rebuilt with one entry a line: "<<\n/Key value\n...>>".
 std::optional<std::string> DictionaryLines(std::string_view text, TextSpan dict);
+// The same from entries already found.
+std::string DictionaryLines(std::string_view text, const std::vector<DictEntry>& entries);
 
 }  // namespace kv

@@ -4,17 +4,21 @@
 
 namespace kv {
 
-QpdfDocumentEngine::QpdfDocumentEngine() = default;
+QpdfDocumentEngine::QpdfDocumentEngine(std::shared_ptr<SharedDocuments> documents)
+    : documents_(std::move(documents)) {}
 QpdfDocumentEngine::~QpdfDocumentEngine() = default;
 
 std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
-  document_.reset();
+  // The new document is taken before the old one is let go: loading the
+  // same file again then finds it still open and parsed.
+  std::shared_ptr<OpenedDocument> opened = path.empty() ? nullptr : OpenShared(documents_.get(), path);
+  PdfDocument* document = opened ? opened->Pdf() : nullptr;
+  const bool needsPassword = !document && opened && opened->PdfNeedsPassword();
+  opened_ = document ? std::move(opened) : nullptr;
+  document_ = document;
   current_page_ = 1;
-  if (path.empty()) return 0;
-  PdfDocument::OpenFailure failure = PdfDocument::OpenFailure::Unreadable;
-  document_ = PdfDocument::Open(path, &failure);
   if (document_) return 1;
-  return failure == PdfDocument::OpenFailure::NeedsPassword ? kLoadNeedsPassword : 0;
+  return needsPassword ? kLoadNeedsPassword : 0;
 }
 
 std::int32_t QpdfDocumentEngine::IsEncrypted() const {
@@ -40,10 +44,7 @@ const PdfFormField* QpdfDocumentEngine::Field(std::int32_t field) const {
 }
 
 const PdfPageInfo* QpdfDocumentEngine::CurrentPage() const {
-  if (!document_ || current_page_ < 1 ||
-      static_cast<std::size_t>(current_page_) > document_->pages().size())
-    return nullptr;
-  return &document_->pages()[static_cast<std::size_t>(current_page_) - 1];
+  return document_ ? document_->Page(current_page_) : nullptr;
 }
 
 std::int32_t QpdfDocumentEngine::FormFieldType(std::int32_t field) const {
@@ -52,10 +53,10 @@ std::int32_t QpdfDocumentEngine::FormFieldType(std::int32_t field) const {
 }
 
 std::int32_t QpdfDocumentEngine::FormFieldPage(std::int32_t field) {
-  const PdfFormField* f = Field(field);
-  if (!f) return 0;
-  if (f->page > 0) current_page_ = f->page;
-  return f->page;
+  if (!Field(field)) return 0;
+  std::int32_t page = document_->FieldPage(static_cast<std::size_t>(field) - 1);
+  if (page > 0) current_page_ = page;
+  return page;
 }
 
 std::string QpdfDocumentEngine::FormFieldName(std::int32_t field) const {
@@ -68,10 +69,9 @@ std::string QpdfDocumentEngine::FormFieldValue(std::int32_t field) const {
   if (!f) return {};
   QPDFObjectHandle value = f->value;
   try {
-    if (f->kind == kFieldSignature) {
-      if (!value.isDictionary()) return {};
-      return document_->DictionarySource(f->valueSource, value).value_or(std::string());
-    }
+    // Read from its source text: qpdf never needs to parse it.
+    if (f->kind == kFieldSignature)
+      return document_->ValueDictionarySource(static_cast<std::size_t>(field) - 1).value_or(std::string());
     if (value.isString()) return value.getUTF8Value();
     if (value.isName()) return value.getName().substr(1);
   } catch (const std::exception&) {
@@ -86,8 +86,10 @@ std::int32_t QpdfDocumentEngine::PageRotation() const {
 
 double QpdfDocumentEngine::FormFieldGeometry(std::int32_t field, std::int32_t item) const {
   const PdfFormField* f = Field(field);
-  if (!f || !f->widget || f->page < 1) return 0;
-  const PdfPageInfo& page = document_->pages()[static_cast<std::size_t>(f->page) - 1];
+  if (!f || !f->widget) return 0;
+  const PdfPageInfo* at = document_->Page(document_->FieldPage(static_cast<std::size_t>(field) - 1));
+  if (at == nullptr) return 0;
+  const PdfPageInfo& page = *at;
   const PdfBox& w = *f->widget;
   double top_up = w.bottom + w.height - page.box.bottom;
   switch (item) {

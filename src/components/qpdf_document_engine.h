@@ -1,9 +1,10 @@
 #pragma once
-// The document engine on qpdf. The whole document is read at LoadFromFile;
-// later queries answer from what was read then.
+// The document engine on qpdf. The document is parsed at LoadFromFile; later
+// queries answer from that parse.
 #include <memory>
 
 #include "components/document_engine.h"
+#include "components/shared_documents.h"
 
 namespace kv {
 
@@ -13,7 +14,9 @@ struct PdfPageInfo;
 
 class QpdfDocumentEngine : public DocumentEngine {
  public:
-  QpdfDocumentEngine();
+  // With `documents`, the engine reads the document the other components
+  // of its session read; without, one of its own.
+  explicit QpdfDocumentEngine(std::shared_ptr<SharedDocuments> documents = nullptr);
   ~QpdfDocumentEngine() override;
 
   std::int32_t LoadFromFile(const std::string& path) override;
@@ -34,7 +37,9 @@ class QpdfDocumentEngine : public DocumentEngine {
   const PdfFormField* Field(std::int32_t field) const;
   const PdfPageInfo* CurrentPage() const;
 
-  std::unique_ptr<PdfDocument> document_;
+  std::shared_ptr<SharedDocuments> documents_;
+  std::shared_ptr<OpenedDocument> opened_;
+  PdfDocument* document_ = nullptr;  // opened_'s parse
   std::int32_t origin_ = kOriginTopLeft;
   std::int32_t current_page_ = 1;
 };

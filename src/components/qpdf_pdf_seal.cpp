@@ -9,6 +9,7 @@
 #include "biometric/biometric_record.h"
 #include "components/component_status.h"
 #include "components/document_engine.h"
+#include "components/opened_document.h"
 #include "components/pdf_document.h"
 #include "crypto/decrypt_rsa.h"
 
@@ -21,43 +22,14 @@ constexpr char kInfoKey[] = "/ValdroneSealInfo";
 // stream that decodes to more is no record, however well it compresses.
 constexpr std::size_t kRecordLimit = kRecordHeaderSize + kMaxRecordCiphertextBytes;
 
-struct SealField {
-  const PdfFormField* field;
-  QPDFObjectHandle record;
-};
-
-std::vector<SealField> SealFields(const PdfDocument& doc) {
-  std::vector<SealField> fields;
-  for (const auto& f : doc.fields()) {
-    QPDFObjectHandle value = f.value;
-    if (f.kind != kFieldSignature || !value.isDictionary()) continue;
-    QPDFObjectHandle record = value.getKey(kRecordKey);
-    if (record.isStream()) fields.push_back({&f, record});
-  }
-  return fields;
-}
-
-// The document and the index-th seal field in it.
-struct Lookup {
-  std::unique_ptr<PdfDocument> doc;
-  const PdfFormField* field = nullptr;
-  QPDFObjectHandle record;
-  Status status = kFail;
-};
-
-Lookup Find(const std::string& path, std::int32_t index) {
-  Lookup found;
-  found.doc = PdfDocument::Open(path);
-  if (!found.doc) return found;
-  auto fields = SealFields(*found.doc);
-  if (index < 0 || static_cast<std::size_t>(index) >= fields.size()) {
-    found.status = kInvalidArg;
-    return found;
-  }
-  found.field = fields[static_cast<std::size_t>(index)].field;
-  found.record = fields[static_cast<std::size_t>(index)].record;
-  found.status = kOk;
-  return found;
+bool IsSealField(PdfDocument& doc, std::size_t index) {
+  const PdfFormField& f = doc.fields()[index];
+  if (f.kind != kFieldSignature) return false;
+  // Most signature fields carry no record: their source text says so
+  // without qpdf parsing their (large) value dictionaries.
+  if (doc.ValueHasKey(index, kRecordKey) == false) return false;
+  QPDFObjectHandle value = f.value;
+  return value.isDictionary() && value.getKey(kRecordKey).isStream();
 }
 
 Status ReadRecord(QPDFObjectHandle stream, Bytes& record) {
@@ -75,6 +47,48 @@ std::int32_t Truncated(double value) {
 
 }  // namespace
 
+// The document and the index-th seal field in it.
+struct QpdfPdfSeal2::Lookup {
+  std::shared_ptr<OpenedDocument> opened;
+  PdfDocument* doc = nullptr;
+  std::size_t fieldIndex = 0;
+  const PdfFormField* field = nullptr;
+  QPDFObjectHandle record;
+  Status status = kFail;
+};
+
+QpdfPdfSeal2::QpdfPdfSeal2(std::shared_ptr<SharedDocuments> documents)
+    : documents_(std::move(documents)) {}
+
+const std::vector<std::size_t>& QpdfPdfSeal2::SealFieldsOf(const std::shared_ptr<OpenedDocument>& document) {
+  if (indexed_.lock() != document) {
+    sealFields_.clear();
+    PdfDocument& pdf = *document->Pdf();
+    for (std::size_t i = 0; i < pdf.fields().size(); ++i)
+      if (IsSealField(pdf, i)) sealFields_.push_back(i);
+    indexed_ = document;
+  }
+  return sealFields_;
+}
+
+QpdfPdfSeal2::Lookup QpdfPdfSeal2::Find(const std::string& path, std::int32_t index) {
+  Lookup found;
+  found.opened = OpenShared(documents_.get(), path);
+  found.doc = found.opened ? found.opened->Pdf() : nullptr;
+  if (found.doc == nullptr) return found;
+  const auto& fields = SealFieldsOf(found.opened);
+  if (index < 0 || static_cast<std::size_t>(index) >= fields.size()) {
+    found.status = kInvalidArg;
+    return found;
+  }
+  found.fieldIndex = fields[static_cast<std::size_t>(index)];
+  found.field = &found.doc->fields()[found.fieldIndex];
+  QPDFObjectHandle value = found.field->value;
+  found.record = value.getKey(kRecordKey);
+  found.status = kOk;
+  return found;
+}
+
 std::string SealTextToUtf8(std::string_view bytes) {
   auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
   if (startsWith("\xfe\xff")) return Utf16ToUtf8(Utf16FromBytes(bytes.substr(2), true));
@@ -85,9 +99,9 @@ std::string SealTextToUtf8(std::string_view bytes) {
 
 Status QpdfPdfSeal2::GetFieldCount(const std::string& path, std::int32_t& count) {
   try {
-    auto doc = PdfDocument::Open(path);
-    if (!doc) return kFail;
-    count = static_cast<std::int32_t>(SealFields(*doc).size());
+    std::shared_ptr<OpenedDocument> opened = OpenShared(documents_.get(), path);
+    if (!opened || opened->Pdf() == nullptr) return kFail;
+    count = static_cast<std::int32_t>(SealFieldsOf(opened).size());
     return kOk;
   } catch (const std::exception&) {
     return kFail;
@@ -119,10 +133,11 @@ Status QpdfPdfSeal2::GetFieldDataAndPlace(const std::string& path, std::int32_t 
     if (status != kOk) return status;
     const PdfFormField& field = *found.field;
     place = FieldMark{};
-    if (field.page > 0 && field.widget) {
-      const PdfPageInfo& page = found.doc->pages()[static_cast<std::size_t>(field.page) - 1];
-      DisplayedRect r = PlaceOnDisplayedPage(page, *field.widget);
-      place.page = field.page;
+    const std::int32_t pageNumber = found.doc->FieldPage(found.fieldIndex);
+    const PdfPageInfo* page = pageNumber > 0 && field.widget ? found.doc->Page(pageNumber) : nullptr;
+    if (page != nullptr) {
+      DisplayedRect r = PlaceOnDisplayedPage(*page, *field.widget);
+      place.page = pageNumber;
       place.rect = {Truncated(r.left), Truncated(r.top), Truncated(r.right), Truncated(r.bottom)};
     }
     return kOk;

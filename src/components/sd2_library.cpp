@@ -3,6 +3,7 @@
 #include <openssl/err.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -67,21 +68,39 @@ std::u16string_view TextOf(int code) {
   }
 }
 
-// Wipes the content key and any decrypted item on every way out.
-struct Secrets {
-  Bytes contentKey;
-  Bytes plain;
-  ~Secrets() {
-    SecureWipe(contentKey);
-    SecureWipe(plain);
-  }
+// Wipes a decrypted item on every way out.
+struct WipedBytes {
+  Bytes bytes;
+  ~WipedBytes() { SecureWipe(bytes); }
 };
+
+bool SameBytes(const Bytes& kept, ByteSpan given) {
+  return kept.size() == given.size() && std::equal(kept.begin(), kept.end(), given.begin());
+}
 
 }  // namespace
 
-int VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength, const std::uint8_t* in,
-                         std::uint32_t inLength, const std::uint8_t* key, std::uint32_t keyLength,
-                         const char16_t* password, std::uint32_t* flags) {
+// The key file opened with its password, and the content key unwrapped from
+// a blob's wrapped key, each with what it was made from.
+struct Sd2Library::Kept {
+  Bytes keyFile;
+  std::string password;
+  Pkcs12Contents contents;
+  Bytes wrappedKey;
+  Bytes contentKey;
+  ~Kept() {
+    SecureWipe(keyFile);
+    SecureWipe(password);
+    SecureWipe(contentKey);
+  }
+};
+
+Sd2Library::Sd2Library() = default;
+Sd2Library::~Sd2Library() { VDControlExit(); }
+
+int Sd2Library::VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength, const std::uint8_t* in,
+                                     std::uint32_t inLength, const std::uint8_t* key, std::uint32_t keyLength,
+                                     const char16_t* password, std::uint32_t* flags) {
   if (outLength == nullptr || flags == nullptr || in == nullptr || inLength == 0 ||
       key == nullptr || keyLength == 0) {
     return kSd2BadArguments;
@@ -97,21 +116,32 @@ int VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength, const std:
   const bool singleItem = out != nullptr && std::popcount(requested) == 1;
   const std::uint32_t wanted = singleItem ? requested : kSd2Container;
 
-  Pkcs12Contents contents;
-  if (!OpenPkcs12(ByteSpan(key, keyLength), pass->str(), contents)) return kSd2KeyFileLocked;
-  Secrets secrets;
-  if (int rc = UnwrapContentKey(contents, blob.wrappedKey, secrets.contentKey); rc != kSd2Ok) {
-    return rc;
+  const ByteSpan keyFile(key, keyLength);
+  if (!kept_ || !SameBytes(kept_->keyFile, keyFile) || kept_->password != pass->str()) {
+    auto opened = std::make_unique<Kept>();
+    if (!OpenPkcs12(keyFile, pass->str(), opened->contents)) return kSd2KeyFileLocked;
+    opened->keyFile.assign(keyFile.begin(), keyFile.end());
+    opened->password = pass->str();
+    kept_ = std::move(opened);
   }
+  if (kept_->contentKey.empty() || !SameBytes(kept_->wrappedKey, blob.wrappedKey)) {
+    SecureWipe(kept_->contentKey);
+    kept_->contentKey.clear();
+    if (int rc = UnwrapContentKey(kept_->contents, blob.wrappedKey, kept_->contentKey); rc != kSd2Ok) {
+      return rc;
+    }
+    kept_->wrappedKey.assign(blob.wrappedKey.begin(), blob.wrappedKey.end());
+  }
+  WipedBytes itemPlain;
   const Sd2Item* item = blob.Find(wanted);
   if (item == nullptr) {  // only a single item can be missing: the parser insists on the container
     *outLength = 0;
     *flags = 0;
     return kSd2Ok;
   }
-  if (!OpenSd2Item(secrets.contentKey, *item, secrets.plain)) return kSd2ItemForged;
+  if (!OpenSd2Item(kept_->contentKey, *item, itemPlain.bytes)) return kSd2ItemForged;
 
-  const std::size_t needed = secrets.plain.size();  // fits: n is a u32
+  const std::size_t needed = itemPlain.bytes.size();  // fits: n is a u32
   if (out == nullptr) {
     *outLength = static_cast<std::uint32_t>(needed);
     return kSd2Ok;
@@ -120,7 +150,7 @@ int VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength, const std:
     *outLength = static_cast<std::uint32_t>(needed);
     return kSd2OutputTooSmall;
   }
-  if (needed > 0) std::memcpy(out, secrets.plain.data(), needed);
+  if (needed > 0) std::memcpy(out, itemPlain.bytes.data(), needed);
   *outLength = static_cast<std::uint32_t>(needed);
   if (!singleItem) {
     std::uint32_t present = 0;
@@ -130,7 +160,7 @@ int VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength, const std:
   return kSd2Ok;
 }
 
-int VDControlGetErrorString(char16_t* text, std::uint32_t* capacity, int code) {
+int Sd2Library::VDControlGetErrorString(char16_t* text, std::uint32_t* capacity, int code) const {
   const std::u16string_view message = TextOf(code);
   if (text == nullptr || capacity == nullptr || message.empty()) return kSd2BadArguments;
   if (*capacity < message.size() + 1) {
@@ -142,6 +172,9 @@ int VDControlGetErrorString(char16_t* text, std::uint32_t* capacity, int code) {
   return kSd2Ok;
 }
 
-int VDControlExit() { return kSd2Ok; }
+int Sd2Library::VDControlExit() {
+  kept_.reset();
+  return kSd2Ok;
+}
 
 }  // namespace kv

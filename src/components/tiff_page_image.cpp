@@ -1,6 +1,6 @@
 #include "components/tiff_page_image.h"
 
-#include "components/memory_tiff.h"
+#include "components/tiff_document.h"
 
 namespace kv {
 namespace {
@@ -21,31 +21,26 @@ double DotsPerInch(TIFF* tiff, ttag_t tag) {
 }  // namespace
 
 std::optional<std::vector<TiffPageSize>> TiffPageSizes(ByteSpan tiff) {
-  auto file = MemoryTiff::Open(tiff);
+  auto file = TiffDocument::Open(tiff);
   if (!file) return std::nullopt;
-  // One pass down the chain of directories: choosing each page by its number
-  // walks the chain from the start every time. A directory that does not
+  // Page after page, each directory read once. A directory that does not
   // read keeps its place, with no size.
-  const std::uint32_t pages = file->DirectoryCount();
+  const std::uint32_t pages = file->PageCount();
   std::vector<TiffPageSize> sizes(pages);
   TIFF* t = file->get();
-  bool current = file->SelectPage(1);
   for (std::uint32_t page = 1; page <= pages; ++page) {
-    if (!current) current = file->SelectPage(page);
-    if (current) {
-      TiffPageSize& size = sizes[page - 1];
-      TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &size.width);
-      TIFFGetField(t, TIFFTAG_IMAGELENGTH, &size.height);
-      size.xDpi = DotsPerInch(t, TIFFTAG_XRESOLUTION);
-      size.yDpi = DotsPerInch(t, TIFFTAG_YRESOLUTION);
-    }
-    current = page < pages && TIFFReadDirectory(t) == 1;
+    if (!file->SelectPage(page)) continue;
+    TiffPageSize& size = sizes[page - 1];
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &size.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &size.height);
+    size.xDpi = DotsPerInch(t, TIFFTAG_XRESOLUTION);
+    size.yDpi = DotsPerInch(t, TIFFTAG_YRESOLUTION);
   }
   return sizes;
 }
 
 std::optional<TiffPageImage> DecodeTiffPage(ByteSpan tiff, std::uint32_t page) {
-  auto file = MemoryTiff::Open(tiff, kDecodeAllocationLimit);
+  auto file = TiffDocument::Open(tiff, kDecodeAllocationLimit);
   if (!file || !file->SelectPage(page)) return std::nullopt;
   TiffPageImage image;
   TIFFGetField(file->get(), TIFFTAG_IMAGEWIDTH, &image.width);

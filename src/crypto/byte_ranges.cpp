@@ -78,7 +78,7 @@ SignedContent::OpenResult SignedContent::Open(const std::string& path, const Byt
   position_ = 0;
   fileSize_ = 0;
   ranges_ = ranges;
-  file_ = RegularFile::Open(path);
+  file_ = ReadOnlyFile::Open(path);
   if (!file_) return OpenResult::kNoFile;
   fileSize_ = static_cast<std::int64_t>(file_->size());
   if (!RangesFitFile(ranges, fileSize_)) {
@@ -103,8 +103,8 @@ std::int64_t SignedContent::Read(std::uint8_t* out, std::size_t size) {
     leftInRange = total - position_;
   }
   std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(leftInRange, size));
-  std::optional<std::size_t> done = file_->ReadAt(static_cast<std::uint64_t>(fileOffset), out, want);
-  if (!done || *done < want) return -1;  // the file is shorter than it was at Open
+  std::int64_t done = file_->ReadAt(static_cast<std::uint64_t>(fileOffset), out, want);
+  if (done < 0 || static_cast<std::size_t>(done) < want) return -1;  // the file shrank since Open
   position_ += static_cast<std::int64_t>(want);
   return static_cast<std::int64_t>(want);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/input_file.h"
+#include "base/read_only_file.h"
 
 namespace kv {
 
@@ -61,7 +61,7 @@ class SignedContent {
  private:
   void Close();
 
-  std::optional<RegularFile> file_;
+  std::optional<ReadOnlyFile> file_;
   std::int64_t fileSize_ = 0;
   ByteRanges ranges_;
   std::int64_t position_ = 0;  // within the content, not the file

@@ -22,36 +22,30 @@ bool IsPemOrKeyPath(std::string_view keyPath) {
 }
 
 FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
-                                 std::string_view sdVersion, const std::string& keyPath,
-                                 const std::string& password) {
+                                 std::string_view sdVersion, CommandKeys& keys) {
   FieldDecryption result;
   if (UsesStandardMethod(xmlInfo)) {
     result.method = DecryptMethod::Standard;
-    result.status = DecryptStandard(encrypted, result.plaintext);
+    result.status = DecryptStandard(encrypted, result.plaintext, keys.ciphers());
   } else {
-    struct WipedKey {
-      Bytes bytes;
-      ~WipedKey() { SecureWipe(bytes); }
-    } key;
-    bool isPfx = false;
-    if (LoadKeyFile(keyPath, key.bytes, isPfx) != kOk) {
+    if (keys.LoadKeyFile() != kOk) {
       result.stage = DecryptStage::KeyLoad;
       result.messages.push_back({kMsgKeyLoadFailed, kTextKeyLoadFailed, "", MessageIcon::Error});
       return result;
     }
     if (sdVersion == "11") {
       result.method = DecryptMethod::PadLibrary;
-      if (IsPemOrKeyPath(keyPath)) {
+      if (IsPemOrKeyPath(keys.keyPath())) {
         result.stage = DecryptStage::KeyFormat;
         result.messages.push_back(
             {kMsgPemKeyNotSupported, kTextPemKeyNotSupported, "", MessageIcon::Warning});
         return result;
       }
-      result.status =
-          DecryptWithPadLibrary(result.plaintext, encrypted, key.bytes, password, result.messages);
+      result.status = DecryptWithPadLibrary(result.plaintext, encrypted, keys.keyBytes(), keys.password(),
+                                            result.messages);
     } else {
       result.method = DecryptMethod::Rsa;
-      result.status = DecryptSignData(encrypted, key.bytes, isPfx, result.plaintext, password);
+      result.status = DecryptSignData(encrypted, keys, result.plaintext);
     }
   }
   if (result.status == kOk) {

@@ -7,6 +7,7 @@
 
 #include "base/bytes.h"
 #include "base/status.h"
+#include "crypto/command_keys.h"
 #include "crypto/decrypt_messages.h"
 
 namespace kv {
@@ -35,9 +36,9 @@ bool IsPemOrKeyPath(std::string_view keyPath);
 
 // Standard method when the XML information says so (no key file is read);
 // else the key file is loaded, and SD version "11" goes to the pad library
-// (PKCS #12 keys only), any other version to the RSA method.
+// (PKCS #12 keys only), any other version to the RSA method. `keys` are the
+// command's: the key file is read and opened once for all its fields.
 FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
-                                 std::string_view sdVersion, const std::string& keyPath,
-                                 const std::string& password);
+                                 std::string_view sdVersion, CommandKeys& keys);
 
 }  // namespace kv

@@ -36,11 +36,11 @@ std::optional<Bytes> ExtractBlob(ByteSpan encrypted) {
   return blob;
 }
 
-DecryptMessage ErrorMessage(int code) {
+DecryptMessage ErrorMessage(const Sd2Library& library, int code) {
   char16_t text[256] = {};
   std::uint32_t capacity = 256;
   DecryptMessage message{0, kSd2FallbackText, kSd2ErrorCaption, MessageIcon::Error};
-  if (VDControlGetErrorString(text, &capacity, code) == 0) {
+  if (library.VDControlGetErrorString(text, &capacity, code) == 0) {
     const std::u16string_view view(text, std::char_traits<char16_t>::length(text));
     if (std::optional<SecretText> utf8 = PasswordFromUtf16(view)) message.text = utf8->str();
   }
@@ -57,12 +57,14 @@ Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
   std::optional<Bytes> blob = ExtractBlob(encrypted);
   if (!password16 || !blob) return kFail;
 
+  // One library for the whole sequence: it opens the key file once.
+  Sd2Library library;
   const auto blobLength = static_cast<std::uint32_t>(blob->size());
   const auto keyLength = static_cast<std::uint32_t>(
       std::min<std::size_t>(key.size(), std::numeric_limits<std::uint32_t>::max()));
   auto call = [&](std::uint8_t* out, std::uint32_t* outLength, std::uint32_t* flags) {
-    return VDRSADecryptSignData(out, outLength, blob->data(), blobLength, key.data(), keyLength,
-                                password16->c_str(), flags);
+    return library.VDRSADecryptSignData(out, outLength, blob->data(), blobLength, key.data(), keyLength,
+                                        password16->c_str(), flags);
   };
 
   std::uint32_t flags = kSd2AllItems;
@@ -93,9 +95,9 @@ Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
   }
   if (rc != 0) {
     plain.clear();
-    messages.push_back(ErrorMessage(rc));
+    messages.push_back(ErrorMessage(library, rc));
   }
-  VDControlExit();
+  library.VDControlExit();
   return rc;
 }
 

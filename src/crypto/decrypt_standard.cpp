@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-#include "crypto/blowfish.h"
-#include "crypto/format_keys.h"
-
 namespace kv {
 
-Status DecryptStandard(ByteSpan encrypted, Bytes& plain) {
+Status DecryptStandard(ByteSpan encrypted, Bytes& plain, FormatCiphers& ciphers) {
   plain.clear();
   if (encrypted.empty()) return kFail;
+  const BlowfishDecryptor* cipher = ciphers.Standard();
+  if (cipher == nullptr) return kFail;
   const std::size_t length = (encrypted.size() + 7) / 8 * 8;
   Bytes out(length, 0);
   std::copy(encrypted.begin(), encrypted.end(), out.begin());
-  const SecretBytes key = GetFormatKey(FormatKey::Standard);
-  if (!BlowfishDecryptEcb(key.data(), key.size(), out.data(), out.size(), out.data())) return kFail;
+  cipher->DecryptEcb(out.data(), out.size(), out.data());
   plain = std::move(out);
   return kOk;
 }

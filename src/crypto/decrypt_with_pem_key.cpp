@@ -1,8 +1,5 @@
-#include <cryptopp/filters.h>
-#include <cryptopp/osrng.h>
-#include <cryptopp/rsa.h>
-
 #include "crypto/decrypt_rsa.h"
+#include "crypto/rsa_blocks.h"
 
 namespace kv {
 namespace {
@@ -11,37 +8,25 @@ constexpr std::size_t kMaxBlockLength = 512;  // 4096-bit modulus
 
 }  // namespace
 
+Status DecryptWithPemRsaKey(Bytes& plain, ByteSpan encrypted, EVP_PKEY* key) {
+  SecureWipe(plain);
+  plain.clear();
+  const int size = key ? EVP_PKEY_get_size(key) : 0;
+  if (encrypted.empty() || size <= 0) return kFail;
+  const std::size_t blockLength = static_cast<std::size_t>(size);
+  if (blockLength % 8 != 0 || blockLength > kMaxBlockLength || encrypted.size() % blockLength != 0)
+    return kFail;
+  Bytes out;
+  if (!DecryptPkcs1Blocks(key, encrypted, out)) return kFail;
+  plain = std::move(out);
+  return kOk;
+}
+
 Status DecryptWithPemKey(Bytes& plain, ByteSpan encrypted, ByteSpan key) {
   SecureWipe(plain);
   plain.clear();
   if (encrypted.empty() || key.empty()) return kFail;
-  Bytes out;
-  try {
-    CryptoPP::ArraySource source(key.data(), key.size(), true);
-    CryptoPP::RSAES_PKCS1v15_Decryptor decryptor(source);
-    CryptoPP::AutoSeededRandomPool random;  // for blinding
-    const std::size_t blockLength = decryptor.FixedCiphertextLength();
-    if (blockLength == 0 || blockLength % 8 != 0 || blockLength > kMaxBlockLength ||
-        encrypted.size() % blockLength != 0) {
-      return kFail;
-    }
-    out.reserve(encrypted.size());
-    CryptoPP::SecByteBlock message(decryptor.FixedMaxPlaintextLength());
-    for (std::size_t pos = 0; pos < encrypted.size(); pos += blockLength) {
-      const CryptoPP::DecodingResult result =
-          decryptor.Decrypt(random, encrypted.data() + pos, blockLength, message.data());
-      if (!result.isValidCoding || result.messageLength > message.size()) {
-        SecureWipe(out);
-        return kFail;
-      }
-      out.insert(out.end(), message.begin(), message.begin() + result.messageLength);
-    }
-  } catch (const std::exception&) {  // Crypto++ errors (a broken key) and allocation failures
-    SecureWipe(out);
-    return kFail;
-  }
-  plain = std::move(out);
-  return kOk;
+  return DecryptWithPemRsaKey(plain, encrypted, LoadPkcs8RsaKey(key).get());
 }
 
 }  // namespace kv

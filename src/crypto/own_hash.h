@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/bytes.h"
+#include "base/read_only_file.h"
 #include "base/status.h"
 
 namespace kv {
@@ -20,5 +21,9 @@ Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound)
 inline Status CheckOwnHash(Bytes& document, bool& markerFound) {
   return CheckOwnHash(document.data(), document.size(), markerFound);
 }
+// The same check on a file, read in large pieces instead of copied whole;
+// kOwnHashUnreadable when the file cannot be read to its end.
+inline constexpr Status kOwnHashUnreadable = static_cast<Status>(0x8888888Au);
+Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound);
 
 }  // namespace kv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "base/input_file.h"
+#include "base/read_only_file.h"
 #include "crypto/byte_ranges.h"
 
 namespace kv {
@@ -26,7 +26,7 @@ bool IsHexString(const Bytes& text) {
 std::optional<RangeCoverage> MeasureCoverage(const std::string& path, std::string_view byteRange) {
   std::optional<ByteRanges> ranges = ParseByteRange(byteRange);
   if (!ranges) return std::nullopt;
-  std::optional<RegularFile> file = RegularFile::Open(path);
+  std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
   if (!file) return std::nullopt;
   const auto size = static_cast<std::int64_t>(file->size());
   if (!RangesFitFile(*ranges, size)) return std::nullopt;
@@ -39,9 +39,8 @@ std::optional<RangeCoverage> MeasureCoverage(const std::string& path, std::strin
   if (ranges->offset1 != 0 || ranges->End() != size || gap < 2 || gap > kMaxSignatureValueBytes)
     return coverage;
   Bytes between(static_cast<std::size_t>(gap));
-  std::optional<std::size_t> read =
-      file->ReadAt(static_cast<std::uint64_t>(gapStart), between.data(), between.size());
-  coverage.wholeDocument = read && *read == between.size() && IsHexString(between);
+  std::int64_t read = file->ReadAt(static_cast<std::uint64_t>(gapStart), between.data(), between.size());
+  coverage.wholeDocument = read == gap && IsHexString(between);
   return coverage;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Inflate of zlib streams (RFC 1950), driven one byte in and one byte out per
-// step so that neither the stated input length nor the output capacity can be
-// overrun, whatever the stream says.
+// Inflate of zlib streams (RFC 1950), bounded so that neither the stated
+// input length nor the output capacity can be overrun, whatever the stream
+// says.
 #include <cstddef>
 #include <cstdint>
 

@@ -27,6 +27,7 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
   if (signatureFields < 0) return true;  // the engine cannot walk the document
   DocumentEngine& engine = *session.documentEngine;
   const std::string documentName = DocumentName(session.documentPath);
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   const std::int32_t fields = engine.FormFieldCount();
   int fieldCounter = 1;
   for (std::int32_t field = 1; field <= fields; ++field) {
@@ -43,8 +44,7 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
       session.Tell(kExportFailed, BoxIcon::Stop, {name});
       continue;
     }
-    FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion,
-                                                  session.keyFilePath, session.keyPassword);
+    FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
     if (decryption.stage != DecryptStage::Done) {
       session.messenger().TellAll(decryption.messages);
       if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);

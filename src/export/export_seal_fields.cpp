@@ -15,12 +15,12 @@ bool ExportSealFields(Session& session, int count, const SignatureWriter& write,
   result.total = count;
   if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
   const std::string documentName = DocumentName(session.documentPath);
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
     if (!session.port.Progress(ordinal - 1, count)) break;
     SealFieldSignature field =
-        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal,
-                               session.keyFilePath, session.keyPassword, cursor);
+        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
     if (field.record.empty()) {
       session.Tell(kKeyDoesNotMatchSignature, BoxIcon::Stop);
       continue;

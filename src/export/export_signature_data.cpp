@@ -2,6 +2,7 @@
 
 #include "app/seal_field_source.h"
 #include "base/ini_file.h"
+#include "crypto/format_ciphers.h"
 #include "export/export_names.h"
 #include "export/export_sources.h"
 #include "export/signature_files.h"
@@ -15,18 +16,26 @@ constexpr int kSummary = 2036;
 // The .sdb file, and the .csv file when that worked; the signature counts as
 // written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
-                         ExportResult& result) {
+                         FormatCiphers& ciphers, ExportResult& result) {
   Messenger messenger = session.messenger();
   if (WriteSdbFile(baseName + ".sdb", record, messenger) != 0) return;
   result.files.push_back(baseName + ".sdb");
-  if (WriteCsvFile(baseName + ".csv", record, messenger) == 0) result.files.push_back(baseName + ".csv");
+  if (WriteCsvFile(baseName + ".csv", record, messenger, &ciphers) == 0)
+    result.files.push_back(baseName + ".csv");
   ++result.written;
 }
 
 }  // namespace
 
 ExportResult ExportSignatureData(Session& session) {
-  return ExportSignatures(session, WriteSignatureFiles, true);
+  // One point cipher for every record of the export.
+  FormatCiphers ciphers;
+  return ExportSignatures(
+      session,
+      [&ciphers](Session& s, const std::string& baseName, ByteSpan record, ExportResult& result) {
+        WriteSignatureFiles(s, baseName, record, ciphers, result);
+      },
+      true);
 }
 
 ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bool summary) {

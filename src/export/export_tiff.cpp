@@ -12,8 +12,8 @@ constexpr int kNoSignatureFields = 2037;
 }  // namespace
 
 void ExportTiffSignatures(Session& session, const SignatureWriter& write, ExportResult& result) {
-  const int pages = session.documentView ? session.documentView->PageCount() : 0;
-  TiffSignatureCount count = CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, pages);
+  TiffSignatureCount count =
+      CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
   result.total = std::max(count.count, 0);
   if (count.count <= 0) {
     session.Tell(kNoSignatureFields, BoxIcon::Information);
@@ -24,12 +24,12 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
     return;
   }
   const std::string documentName = DocumentName(session.documentPath);
+  CommandKeys keys(session.keyFilePath, session.keyPassword);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     if (!session.port.Progress(ordinal - 1, count.count)) break;
     TiffSignatureRead read =
-        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal,
-                          session.keyFilePath, session.keyPassword, modelNumber);
+        ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal, keys, modelNumber);
     if (read.result != TiffReadResult::Ok) {
       bool keyProblem = read.result == TiffReadResult::DecryptionFailed || count.anyEncrypted;
       session.Tell(keyProblem ? kKeyDoesNotMatch : kNoSignatureFields,

@@ -36,8 +36,8 @@ int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& mess
   return StoreExportFile(path, record, messenger);
 }
 
-std::string CsvLines(ByteSpan record) {
-  DecodedRecord decoded = DecodeRecord(record);
+std::string CsvLines(ByteSpan record, FormatCiphers* ciphers) {
+  DecodedRecord decoded = DecodeRecord(record, ciphers);
   if (decoded.status != kOk) return {};
   const CRawData& data = decoded.data;
   std::string text;
@@ -55,9 +55,10 @@ std::string CsvLines(ByteSpan record) {
   return text;
 }
 
-int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger) {
+int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger,
+                 FormatCiphers* ciphers) {
   if (record.empty()) return -1;
-  return StoreExportFile(path, AsBytes(CsvLines(record)), messenger);
+  return StoreExportFile(path, AsBytes(CsvLines(record, ciphers)), messenger);
 }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 
 #include "app/messenger.h"
 #include "base/bytes.h"
+#include "crypto/format_ciphers.h"
 
 namespace kv {
 
@@ -18,9 +19,11 @@ int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& mess
 // One line "x,y,p,t" per point: the pressure of the first point is 0 and the
 // times count from the first point. A record that does not decode leaves the
 // file empty and still counts as written (0). -1 and -3 as for WriteSdbFile.
-int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger);
+// `ciphers`, when given, keeps the point cipher for the command's further records.
+int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger,
+                 FormatCiphers* ciphers = nullptr);
 
 // The text WriteCsvFile writes, empty for a record that does not decode.
-std::string CsvLines(ByteSpan record);
+std::string CsvLines(ByteSpan record, FormatCiphers* ciphers = nullptr);
 
 }  // namespace kv

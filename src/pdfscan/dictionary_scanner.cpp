@@ -10,10 +10,10 @@ constexpr std::string_view kCertKey = "/Cert ";
 
 // Position just behind the first occurrence of `key`, if any.
 std::optional<std::size_t> FindKeyEnd(ByteSpan buffer, std::string_view key) {
-  ByteSpan k = AsBytes(key);
-  auto hit = std::search(buffer.begin(), buffer.end(), k.begin(), k.end());
-  if (hit == buffer.end() && !k.empty()) return std::nullopt;
-  return static_cast<std::size_t>(hit - buffer.begin()) + k.size();
+  if (key.empty()) return 0;
+  std::size_t hit = AsText(buffer).find(key);
+  if (hit == std::string_view::npos) return std::nullopt;
+  return hit + key.size();
 }
 
 }  // namespace
@@ -31,16 +31,17 @@ std::optional<std::string> FindKeyValue(ByteSpan buffer, std::string_view key,
   if (openIt == head.end()) return std::nullopt;
   std::size_t openPos = openIt - head.begin();
 
-  auto closeIt = std::find(tail.begin(), tail.end(), close);
-  if (closeIt == tail.end()) return std::nullopt;
-  std::size_t end = closeIt - tail.begin();
+  const void* closeAt = std::memchr(tail.data(), close, tail.size());
+  if (closeAt == nullptr) return std::nullopt;
+  std::size_t end = static_cast<const std::uint8_t*>(closeAt) - tail.data();
   // A doubled closing byte: the first belongs to the value.
   if (end + 1 < tail.size() && tail[end + 1] == close) ++end;
   if (end <= openPos) end = tail.size();
 
   ByteSpan value = tail.subspan(openPos + 1, end - openPos - 1);
-  auto nul = std::find(value.begin(), value.end(), std::uint8_t{0});
-  return std::string(AsText(value.first(nul - value.begin())));
+  const void* nul = value.empty() ? nullptr : std::memchr(value.data(), 0, value.size());
+  std::size_t length = nul ? static_cast<const std::uint8_t*>(nul) - value.data() : value.size();
+  return std::string(AsText(value.first(length)));
 }
 
 bool FindKeyValue(const std::uint8_t* buffer, std::int32_t length, const char* key,

@@ -1,26 +1,36 @@
 #include "pdfscan/hex_to_bytes.h"
 
-#include <algorithm>
+#include <array>
 
 namespace kv {
 namespace {
 
-unsigned DigitValue(std::uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c;
+// A digit's value; any other byte stands for itself, as the signing side's
+// converter had it.
+constexpr std::array<std::uint8_t, 256> DigitValues() {
+  std::array<std::uint8_t, 256> values{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (c >= '0' && c <= '9') values[c] = static_cast<std::uint8_t>(c - '0');
+    else if (c >= 'A' && c <= 'F') values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f') values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    else values[c] = static_cast<std::uint8_t>(c);
+  }
+  return values;
 }
+constexpr std::array<std::uint8_t, 256> kDigitValue = DigitValues();
 
 }  // namespace
 
 std::optional<Bytes> HexToBytes(const std::uint8_t* text, std::size_t length) {
   if (text == nullptr) return std::nullopt;
-  if (std::any_of(text, text + length, [](std::uint8_t c) { return c < '0'; }))
-    return Bytes(text, text + length);
+  // A byte below '0' anywhere means the text is no hex text: it is taken as it is.
   Bytes out(length / 2);
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<std::uint8_t>(DigitValue(text[2 * i]) * 16 + DigitValue(text[2 * i + 1]));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::uint8_t high = text[2 * i], low = text[2 * i + 1];
+    if (high < '0' || low < '0') return Bytes(text, text + length);
+    out[i] = static_cast<std::uint8_t>(kDigitValue[high] * 16 + kDigitValue[low]);
+  }
+  if (length % 2 != 0 && text[length - 1] < '0') return Bytes(text, text + length);
   return out;
 }
 

@@ -45,7 +45,8 @@ CallResult Call(ByteSpan blob, ByteSpan key, const std::u16string& password, std
                 std::uint32_t capacity) {
   Bytes out(capacity, 0xcc);
   std::uint32_t length = capacity;
-  int rc = VDRSADecryptSignData(out.data(), &length, blob.data(),
+  Sd2Library library;
+  int rc = library.VDRSADecryptSignData(out.data(), &length, blob.data(),
                                 static_cast<std::uint32_t>(blob.size()), key.data(),
                                 static_cast<std::uint32_t>(key.size()), password.c_str(), &flags);
   out.resize(rc == kSd2Ok ? length : 0);
@@ -59,13 +60,14 @@ int Status(ByteSpan blob, const std::string& pfx = "rsa2048-a.pfx",
 }
 
 TEST(Sd2Library, CallSequenceGivesContainerPresentItemsAndEachItem) {
+  Sd2Library library;
   const Sd2Contents contents = FullContents();
   const Bytes blob = BuildBlob(contents);
   const Bytes key = ReadFileBytes(KeyPath("rsa2048-a.pfx"));
 
   // First call: no buffer, only the length.
   std::uint32_t length = 0, flags = kSd2AllItems;
-  ASSERT_EQ(VDRSADecryptSignData(nullptr, &length, blob.data(), blob.size(), key.data(), key.size(),
+  ASSERT_EQ(library.VDRSADecryptSignData(nullptr, &length, blob.data(), blob.size(), key.data(), key.size(),
                                  kPass16.c_str(), &flags),
             kSd2Ok);
   EXPECT_EQ(length, contents.container.size());
@@ -138,10 +140,40 @@ TEST(Sd2Library, KeyFilesAndPasswords) {
   };
   for (const Case& c : cases) EXPECT_EQ(Status(blob, c.file, c.password), c.expected) << c.file;
 
+  // One library keeps what it opened between calls, yet answers every call
+  // for the key file, password and blob it is given, in any order.
+  Sd2Library library;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[pass == 0 ? i : cases.size() - 1 - i];
+      Bytes key = ReadFileBytes(KeyPath(c.file));
+      std::uint32_t length = 0, flags = kSd2AllItems;
+      EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &length, blob.data(), blob.size(), key.data(), key.size(),
+                                             c.password.c_str(), &flags),
+                c.expected)
+          << c.file << " pass " << pass;
+    }
+  }
+  Sd2Contents other = FullContents();
+  other.container = ToBytes("<SIGNATURE_DATA>another signature</SIGNATURE_DATA>");
+  const Bytes otherBlob = BuildBlob(other);
+  const Bytes keyA = ReadFileBytes(KeyPath("rsa2048-a.pfx"));
+  for (const auto& [b, expected] : {std::pair{&blob, FullContents().container}, {&otherBlob, other.container},
+                                    {&blob, FullContents().container}}) {
+    Bytes out(4096);
+    std::uint32_t length = static_cast<std::uint32_t>(out.size()), flags = kSd2AllItems;
+    ASSERT_EQ(library.VDRSADecryptSignData(out.data(), &length, b->data(), b->size(), keyA.data(), keyA.size(),
+                                           kPass16.c_str(), &flags),
+              kSd2Ok);
+    out.resize(length);
+    EXPECT_EQ(out, expected);
+  }
+  EXPECT_EQ(library.VDControlExit(), 0);
+
   // A null password is the empty one.
   const Bytes key = ReadFileBytes(KeyPath("rsa2048-a-nopass.pfx"));
   std::uint32_t length = 0, flags = kSd2AllItems;
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &length, blob.data(), blob.size(), key.data(), key.size(),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &length, blob.data(), blob.size(), key.data(), key.size(),
                                  nullptr, &flags),
             kSd2Ok);
 }
@@ -233,13 +265,14 @@ TEST(Sd2Library, ItemHeaderIsAuthenticated) {
 }
 
 TEST(Sd2Library, OutputTooSmallAndBadArguments) {
+  Sd2Library library;
   const Sd2Contents contents = FullContents();
   const Bytes blob = BuildBlob(contents);
   const Bytes key = ReadFileBytes(KeyPath("rsa2048-a.pfx"));
 
   Bytes out(10);
   std::uint32_t length = 10, flags = kSd2AllItems;
-  EXPECT_EQ(VDRSADecryptSignData(out.data(), &length, blob.data(), blob.size(), key.data(),
+  EXPECT_EQ(library.VDRSADecryptSignData(out.data(), &length, blob.data(), blob.size(), key.data(),
                                  key.size(), kPass16.c_str(), &flags),
             kSd2OutputTooSmall);
   EXPECT_EQ(length, contents.container.size());
@@ -251,36 +284,37 @@ TEST(Sd2Library, OutputTooSmallAndBadArguments) {
   const std::uint8_t* k = key.data();
   const auto n = static_cast<std::uint32_t>(blob.size());
   const auto kn = static_cast<std::uint32_t>(key.size());
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, nullptr, b, n, k, kn, kPass16.c_str(), &fl),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, nullptr, b, n, k, kn, kPass16.c_str(), &fl),
             kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, kn, kPass16.c_str(), nullptr),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &len, b, n, k, kn, kPass16.c_str(), nullptr),
             kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, nullptr, n, k, kn, kPass16.c_str(), &fl),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &len, nullptr, n, k, kn, kPass16.c_str(), &fl),
             kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, 0, k, kn, kPass16.c_str(), &fl),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &len, b, 0, k, kn, kPass16.c_str(), &fl),
             kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, nullptr, kn, kPass16.c_str(), &fl),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &len, b, n, nullptr, kn, kPass16.c_str(), &fl),
             kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, 0, kPass16.c_str(), &fl),
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &len, b, n, k, 0, kPass16.c_str(), &fl),
             kSd2BadArguments);
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &len, b, n, k, kn, lone, &fl), kSd2BadArguments);
-  EXPECT_EQ(VDControlExit(), 0);
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &len, b, n, k, kn, lone, &fl), kSd2BadArguments);
+  EXPECT_EQ(library.VDControlExit(), 0);
 }
 
 TEST(Sd2Library, ErrorStrings) {
+  Sd2Library library;
   for (int code = 0; code >= -6; --code) {
     char16_t text[256];
     std::uint32_t capacity = 256;
-    ASSERT_EQ(VDControlGetErrorString(text, &capacity, code), 0) << code;
+    ASSERT_EQ(library.VDControlGetErrorString(text, &capacity, code), 0) << code;
     EXPECT_GT(std::u16string(text).size(), 10u) << code;
   }
   char16_t text[256];
   std::uint32_t capacity = 256;
-  EXPECT_NE(VDControlGetErrorString(text, &capacity, -7), 0);
-  EXPECT_NE(VDControlGetErrorString(text, &capacity, 1), 0);
-  EXPECT_NE(VDControlGetErrorString(nullptr, &capacity, -2), 0);
+  EXPECT_NE(library.VDControlGetErrorString(text, &capacity, -7), 0);
+  EXPECT_NE(library.VDControlGetErrorString(text, &capacity, 1), 0);
+  EXPECT_NE(library.VDControlGetErrorString(nullptr, &capacity, -2), 0);
   capacity = 5;
-  EXPECT_EQ(VDControlGetErrorString(text, &capacity, -2), kSd2OutputTooSmall);
+  EXPECT_EQ(library.VDControlGetErrorString(text, &capacity, -2), kSd2OutputTooSmall);
   EXPECT_GT(capacity, 5u);
 }
 

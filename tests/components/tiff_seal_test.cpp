@@ -6,6 +6,7 @@
 
 #include "components/component_status.h"
 #include "components/libtiff_tiff_seal.h"
+#include "components/opened_document.h"
 #include "pdf_builder.h"
 #include "tiff_fixture.h"
 
@@ -114,6 +115,49 @@ Bytes Flipped(Bytes bytes, const Bytes& what) {
   return bytes;
 }
 
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Many pages larger than the reads of the directories: pages are reached in
+// any order, the count is tiffinfo's, and the digest of the file as read from
+// disk holds until one image byte changes.
+TEST(LibtiffTiffSeal, ManyLargePagesFromTheFile) {
+  test::TiffSpec spec;
+  spec.pages.resize(40);
+  for (std::size_t p = 0; p < spec.pages.size(); ++p) {
+    spec.pages[p].width = 300;
+    spec.pages[p].height = 250;
+    if (p % 7 == 3) spec.pages[p].table = test::SignatureTable({kRecordEntry});
+  }
+  std::string path = test::TempDir() + "/large.tif";
+  Bytes bytes = test::WriteTiff(spec, path);
+  EXPECT_EQ(test::Run("test \"$(tiffinfo '" + path + "' 2>/dev/null | grep -c 'TIFF Directory')\" = 40"), 0);
+
+  GlobalBlock tiff(OpenedDocument::Open(path));
+  ASSERT_EQ(tiff.PageCount(), 40);
+  LibtiffTiffSeal seal;
+  std::vector<std::int32_t> order(40);
+  for (std::int32_t p = 0; p < 40; ++p) order[static_cast<std::size_t>(p)] = 40 - (p * 17) % 40;
+  for (std::int32_t page : order) {
+    ASSERT_EQ(seal.SelectPage(page), kOk);
+    std::int32_t count = -1;
+    ASSERT_EQ(seal.GetSignatureCount(tiff, count), kOk) << page;
+    EXPECT_EQ(count, (page - 1) % 7 == 3 ? 1 : 0) << page;
+  }
+  std::int32_t result = -1;
+  ASSERT_EQ(seal.CheckTiff(tiff, result), kOk);
+  EXPECT_EQ(result, kTiffIntact);
+
+  Bytes pixels = test::PagePixels(spec.pages[37], 37);
+  pixels.resize(16);
+  WriteBytes(path, Flipped(bytes, pixels));
+  result = -1;
+  ASSERT_EQ(seal.CheckTiff(GlobalBlock(OpenedDocument::Open(path)), result), kOk);
+  EXPECT_EQ(result, kTiffModified);
+}
+
 TEST(LibtiffTiffSeal, CheckTiffAnswers) {
   test::TiffSpec signed_spec = SignedSpec();
   Bytes intact = test::WriteTiff(signed_spec, test::TempDir() + "/check.tif");
@@ -146,7 +190,13 @@ TEST(LibtiffTiffSeal, CheckTiffAnswers) {
   };
   LibtiffTiffSeal seal;
   for (auto& c : cases) {
+    // The same answer for the bytes in memory and for the file they are in.
+    std::string path = test::TempDir() + "/case.tif";
+    WriteBytes(path, c.tiff);
     std::int32_t result = -1;
+    EXPECT_EQ(seal.CheckTiff(GlobalBlock(OpenedDocument::Open(path)), result), kOk) << c.what;
+    EXPECT_EQ(result, c.result) << c.what << ", from the file";
+    result = -1;
     EXPECT_EQ(seal.CheckTiff(GlobalBlock(std::move(c.tiff)), result), kOk) << c.what;
     EXPECT_EQ(result, c.result) << c.what;
   }

@@ -212,7 +212,8 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, c.keyPath, c.password);
+    CommandKeys keys(c.keyPath, c.password);
+    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.stage, c.stage);

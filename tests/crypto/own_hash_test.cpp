@@ -24,9 +24,18 @@ std::string SignedDocument(const std::string& before, const std::string& after) 
   return doc;
 }
 
+// The check on a copy in memory, which must agree with the check on the file.
 Status Check(std::string doc, bool& markerFound) {
+  test::TempDir dir;
+  test::WriteFile(dir / "doc", doc);
+  auto file = ReadOnlyFile::Open(dir / "doc");
+  bool fileMarkerFound = !markerFound;
+  Status fromFile = file ? CheckOwnHash(*file, fileMarkerFound) : kFail;
   Bytes bytes = ToBytes(doc);
-  return CheckOwnHash(bytes, markerFound);
+  Status status = CheckOwnHash(bytes, markerFound);
+  EXPECT_EQ(fromFile, status);
+  EXPECT_EQ(fileMarkerFound, markerFound);
+  return status;
 }
 
 TEST(CheckOwnHash, AcceptsTheSignedDocumentAndNoticesAnyChange) {
@@ -76,6 +85,19 @@ TEST(CheckOwnHash, MalformedMarkersFailWithoutReadingPastTheBuffer) {
   EXPECT_FALSE(found);
   Bytes empty;
   EXPECT_EQ(CheckOwnHash(empty, found), kFail);
+}
+
+TEST(CheckOwnHash, FileReadInPiecesFindsTheMarkerAcrossASeam) {
+  // Pieces are 1 MiB: the marker straddles the first seam, then sits after it.
+  for (std::size_t before : {(1u << 20) - 7, (1u << 20) + 3}) {
+    const std::string doc = SignedDocument(std::string(before, 'x'), std::string(5000, 'y'));
+    bool found = false;
+    EXPECT_EQ(Check(doc, found), kOk) << before;
+    EXPECT_TRUE(found);
+    std::string changed = doc;
+    changed[doc.size() - 10] ^= 1;
+    EXPECT_EQ(Check(changed, found), kOwnHashDiffers) << before;
+  }
 }
 
 TEST(CheckOwnHash, OnlyTheFirstMarkerCounts) {

@@ -136,6 +136,40 @@ TEST(CZCompression, TruncatedStreamGivesWhatWasInflatedSoFar) {
   }
 }
 
+// zlib's own inflate of the first `inputLength` bytes into `capacity`.
+Bytes ZlibInflate(ByteSpan input, std::size_t inputLength, std::size_t capacity) {
+  Bytes out(capacity);
+  z_stream zs{};
+  inflateInit(&zs);
+  zs.next_in = const_cast<Bytef*>(input.data());
+  zs.avail_in = static_cast<uInt>(inputLength);
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(capacity);
+  inflate(&zs, Z_SYNC_FLUSH);
+  out.resize(zs.total_out);
+  inflateEnd(&zs);
+  return out;
+}
+
+TEST(CZCompression, GivesWhatZlibGivesHoweverTheStreamIsCutDamagedOrBounded) {
+  const Bytes data = SampleData(3000, 11, true);
+  const Bytes packed = Compress(data);
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3; ++round) {
+    Bytes input = packed;
+    if (round == 1) input[input.size() / 3] ^= 0x5a;       // damaged
+    if (round == 2) input.insert(input.end(), 40, 0x00);  // bytes after the end
+    for (std::size_t cut = 0; cut <= input.size(); cut += 1 + rng() % 3) {
+      for (std::size_t capacity : {data.size() * 20, data.size(), data.size() / 2 + 1, std::size_t{3}}) {
+        Outcome got = RunInflate(input, cut, capacity);
+        ASSERT_EQ(got.result, 0);
+        ASSERT_EQ(got.bytes, ZlibInflate(input, cut, capacity))
+            << "round " << round << " cut " << cut << " capacity " << capacity;
+      }
+    }
+  }
+}
+
 TEST(CZCompression, NullBuffersProduceNothing) {
   const Bytes packed = Compress(SampleData(100, 1, true));
   std::size_t length = 50;

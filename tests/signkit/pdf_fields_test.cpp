@@ -148,6 +148,22 @@ TEST(PdfPages, RotatedPagesAndAnUnsignedField) {
   EXPECT_EQ(valid, 2u) << sig.output;
 }
 
+TEST(PdfPages, ScannedPagesCarryTheirImageAndStaySigned) {
+  TempDir dir;
+  Bytes pdf = MakePdf(dir, R"({"pages": [{"scan": [64, 48]}, {}, {"scan": [300, 7]}],
+      "fields": [{"name": "S", "page": 2, "integrity": "detached"}]})");
+  ASSERT_FALSE(pdf.empty());
+  std::string file = Quote(dir / "out.pdf");
+  EXPECT_EQ(Shell("qpdf --check " + file).status, 0);
+  // pdfimages: page, number, type, width, height, colour, components, bits.
+  RunResult images = Shell("pdfimages -list " + file);
+  ASSERT_EQ(images.status, 0);
+  EXPECT_NE(images.output.find("1     0 image      64    48  gray    1   8"), std::string::npos) << images.output;
+  EXPECT_NE(images.output.find("3     1 image     300     7  gray    1   8"), std::string::npos) << images.output;
+  EXPECT_GT(pdf.size(), 64u * 48 + 300 * 7);
+  EXPECT_NE(Shell("pdfsig -nocert " + file).output.find("Signature is Valid."), std::string::npos);
+}
+
 TEST(PdfSpecErrors, BadDescriptionsFailWithAMessage) {
   const std::string bad[] = {
       R"({"fields": [{"method": "magic"}]})",
@@ -155,6 +171,8 @@ TEST(PdfSpecErrors, BadDescriptionsFailWithAMessage) {
       R"({"fields": [{"integrity": "md5"}]})",
       R"({"fields": [{"method": "none", "integrity": "detached"}]})",
       R"({"pages": [{"rotate": 45}]})",
+      R"({"pages": [{"scan": [0, 10]}]})",
+      R"({"pages": [{"scan": [10]}]})",
       R"({"fields": [{"time": "2013-04-15"}]})",
       R"({"fields": [{"record": {"points": 40000}}]})",
       R"({"fields": [)",

@@ -32,7 +32,8 @@ std::string DictionaryOf(std::string_view pdf, std::size_t nth) {
 Bytes Item(ByteSpan blob, ByteSpan p12, const std::u16string& password, std::uint32_t bit) {
   Bytes out(8192);
   std::uint32_t length = static_cast<std::uint32_t>(out.size()), flags = bit;
-  int rc = VDRSADecryptSignData(out.data(), &length, blob.data(), static_cast<std::uint32_t>(blob.size()), p12.data(),
+  Sd2Library library;
+  int rc = library.VDRSADecryptSignData(out.data(), &length, blob.data(), static_cast<std::uint32_t>(blob.size()), p12.data(),
                                 static_cast<std::uint32_t>(p12.size()), password.c_str(), &flags);
   if (rc != kSd2Ok || flags != bit) return {};
   out.resize(length);
@@ -54,6 +55,7 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
             0);
   Bytes pdf = ReadAll(dir / "out.pdf");
   std::string password = Password();
+  CommandKeys keys(SharedKeys::Get().p12(), password);
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     std::string dict = DictionaryOf(AsText(pdf), i);
@@ -61,7 +63,7 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
     Bytes encrypted;
     ASSERT_EQ(ParseDisplayFields(record, AsBytes(dict), &encrypted), kOk);
     EXPECT_EQ(record.SDVersion, "11");
-    FieldDecryption d = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, SharedKeys::Get().p12(), password);
+    FieldDecryption d = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
     ASSERT_EQ(d.status, kOk);
     EXPECT_EQ(d.method, DecryptMethod::PadLibrary);
     EXPECT_TRUE(d.messages.empty());
@@ -113,7 +115,8 @@ TEST(Sd2Fields, BlobCarriesTheSigningDetailsAndTheCertificate) {
   // A wrong password does not open the key file.
   std::u16string wrong = u"wrong";
   std::uint32_t length = 0, flags = kSd2AllItems;
-  EXPECT_EQ(VDRSADecryptSignData(nullptr, &length, blob->data(), static_cast<std::uint32_t>(blob->size()), p12.data(),
+  Sd2Library library;
+  EXPECT_EQ(library.VDRSADecryptSignData(nullptr, &length, blob->data(), static_cast<std::uint32_t>(blob->size()), p12.data(),
                                  static_cast<std::uint32_t>(p12.size()), wrong.c_str(), &flags),
             kSd2KeyFileLocked);
 }

@@ -150,6 +150,14 @@ bool ParsePdfSpec(const Json& json, const std::uint64_t* seed, PdfSpec* out, std
     if (page.rotate % 90 != 0) return Fail(error, "\"rotate\" must be a multiple of 90");
     if (page.width < 10 || page.height < 10 || page.width > 14400 || page.height > 14400)
       return Fail(error, "page size out of range");
+    if (p["scan"].IsArray()) {
+      auto size = p["scan"].items();
+      if (size.size() != 2 || !size[0].IsNumber() || !size[1].IsNumber() || size[0].number() < 1 ||
+          size[1].number() < 1 || size[0].number() > 65535 || size[1].number() > 65535)
+        return Fail(error, "\"scan\" must be [width, height] in pixels, 1 to 65535");
+      page.scanWidth = static_cast<std::uint32_t>(size[0].number());
+      page.scanHeight = static_cast<std::uint32_t>(size[1].number());
+    }
     spec.pages.push_back(page);
   }
   if (spec.pages.empty()) spec.pages.emplace_back();

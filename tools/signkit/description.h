@@ -50,6 +50,9 @@ struct FieldSpec {
 struct PageSpec {
   double width = 595, height = 842;
   int rotate = 0;
+  // A scanned page: a grey image of this many pixels of noise over the whole
+  // page (0 for none), to make documents as large as an archive's.
+  std::uint32_t scanWidth = 0, scanHeight = 0;
 };
 
 struct PdfSpec {

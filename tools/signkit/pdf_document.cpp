@@ -41,6 +41,20 @@ std::string Utf16Hex(std::string_view utf8) {
   return PdfHex(out);
 }
 
+// Grey noise for a scanned page: incompressible, so the file is as large as
+// the image, and the same for the same seed.
+Bytes ScanNoise(std::uint64_t seed, std::size_t size) {
+  Bytes out(size);
+  std::uint64_t x = seed * 0x9e3779b97f4a7c15ull + 1;
+  for (std::size_t i = 0; i < size; i += 8) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    for (std::size_t k = 0; k < 8 && i + k < size; ++k) out[i + k] = static_cast<std::uint8_t>(x >> (8 * k));
+  }
+  return out;
+}
+
 struct Builder {
   Builder(const PdfSpec& s, const KeyPair& p, std::string* e) : spec(s), pair(p), error(e) {}
 
@@ -49,7 +63,7 @@ struct Builder {
   std::string* error;
   PdfFile pdf;
   int catalog = 0, pages = 0, font = 0, info = 0;
-  std::vector<int> pageObjs, contentObjs, fieldObjs;
+  std::vector<int> pageObjs, contentObjs, scanObjs, fieldObjs;
   std::string id;
   std::size_t tamperPos = 0;
   Bytes documentDigest;  // SHA-256 of the page contents, sealed by the pad-library method
@@ -61,7 +75,10 @@ struct Builder {
 
   std::string PageContent(int page) {
     const PageSpec& ps = spec.pages[static_cast<std::size_t>(page)];
-    std::string s = "BT /F1 18 Tf 56 " + PdfNumber(ps.height - 64) + " Td (Contract - page " + std::to_string(page + 1) +
+    std::string s;
+    if (ps.scanWidth > 0)
+      s += "q " + PdfNumber(ps.width) + " 0 0 " + PdfNumber(ps.height) + " 0 0 cm /Scan Do Q\n";
+    s += "BT /F1 18 Tf 56 " + PdfNumber(ps.height - 64) + " Td (Contract - page " + std::to_string(page + 1) +
                     ") Tj ET\n";
     s += "BT /F1 10 Tf 56 " + PdfNumber(ps.height - 90) +
          " Td (The parties sign below. Every signature field holds an encrypted pen record.) Tj ET\n";
@@ -150,6 +167,7 @@ struct Builder {
     for (std::size_t i = 0; i < spec.pages.size(); ++i) {
       pageObjs.push_back(pdf.NewObject());
       contentObjs.push_back(pdf.NewObject());
+      scanObjs.push_back(spec.pages[i].scanWidth > 0 ? pdf.NewObject() : 0);
     }
     for (std::size_t i = 0; i < spec.fields.size(); ++i) fieldObjs.push_back(pdf.NewObject());
     Bytes idBytes = Digest("MD5", AsBytes("signkit-" + std::to_string(spec.seed)));
@@ -170,8 +188,9 @@ struct Builder {
       for (std::size_t i = 0; i < spec.fields.size(); ++i)
         if (spec.fields[i].page == static_cast<int>(p) + 1) annots += (annots.empty() ? "" : " ") + Ref(fieldObjs[i]);
       std::string body = "<< /Type /Page /Parent " + Ref(pages) + " /MediaBox [0 0 " + PdfNumber(ps.width) + " " +
-                         PdfNumber(ps.height) + "] /Resources << /Font << /F1 " + Ref(font) + " >> >> /Contents " +
-                         Ref(contentObjs[p]);
+                         PdfNumber(ps.height) + "] /Resources << /Font << /F1 " + Ref(font) + " >>" +
+                         (scanObjs[p] > 0 ? " /XObject << /Scan " + Ref(scanObjs[p]) + " >>" : "") +
+                         " >> /Contents " + Ref(contentObjs[p]);
       if (ps.rotate != 0) body += " /Rotate " + std::to_string(ps.rotate);
       if (!annots.empty()) body += " /Annots [" + annots + "]";
       pdf.Object(pageObjs[p], body + " >>");
@@ -180,6 +199,12 @@ struct Builder {
       std::size_t start = pdf.Stream(contentObjs[p], "", AsBytes(content));
       // A tampered copy changes the C of "Contract" on page 1.
       if (p == 0) tamperPos = start + content.find("Contract");
+      if (scanObjs[p] > 0) {
+        pdf.Stream(scanObjs[p],
+                   "/Type /XObject /Subtype /Image /Width " + std::to_string(ps.scanWidth) + " /Height " +
+                       std::to_string(ps.scanHeight) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                   ScanNoise(spec.seed + p, std::size_t{ps.scanWidth} * ps.scanHeight));
+      }
     }
 
     documentDigest = Digest("SHA256", AsBytes(contents));
