@@ -30,7 +30,7 @@ bool LoadTiff(Session& session, const std::string& path) {
     session.Tell(kTiffUnreadable, BoxIcon::Stop);
     return false;
   }
-  if (CountTiffPages(session.tiffImage.bytes()).value_or(0) > kMaxTiffPages) {
+  if (session.tiffImage.PageCount() > static_cast<std::int64_t>(kMaxTiffPages)) {
     session.tiffImage.Free();
     session.Tell(kTooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
     return false;

@@ -12,10 +12,10 @@
 
 namespace kv {
 
-// Every component call names the document and each field costs a search, so
-// the work grows with the square of the field count. Real documents carry a
-// few signatures; a form signed on every page of a long contract stays far
-// below this. Fields beyond it are not read.
+// Each field's record is decrypted on its own, and any number of fields may
+// share one record that takes seconds to decrypt. Real documents carry a few
+// signatures; a form signed on every page of a long contract stays far below
+// this. Fields beyond it are not read.
 inline constexpr int kMaxSealFields = 200;
 
 // The number of seal fields whose record has FLAG_ENCRYPTED among the first

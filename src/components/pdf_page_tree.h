@@ -10,22 +10,13 @@
 
 namespace kv {
 
-// A page with the attributes it inherits from the nodes above it (null where
-// neither the page nor an ancestor sets one).
-struct PageLeaf {
-  QPDFObjectHandle page;
-  QPDFObjectHandle mediaBox;
-  QPDFObjectHandle cropBox;
-  QPDFObjectHandle rotate;
-};
-
 // A real page tree has a node per page or fewer; this bounds the walk of a
 // made-up one (each node costs a parse) without refusing any real document.
 inline constexpr std::size_t kMaxPageTreeNodes = 1000000;
 
-// The leaves under the catalog's /Pages. A node met twice on the way down (a
+// The leaves under the catalog's /Pages. A node met again on the way down (a
 // loop) is not entered again; a tree larger than kMaxPageTreeNodes gives the
 // pages found until then. May throw what qpdf throws on a damaged file.
-std::vector<PageLeaf> CollectPages(QPDF& pdf);
+std::vector<QPDFObjectHandle> CollectPages(QPDF& pdf);
 
 }  // namespace kv

@@ -121,7 +121,8 @@ TEST(HostileResources, TiffBeyondThePageCapIsRefused) {
   for (const char* command : {"show", "check"}) {
     CliRun run = Cli(std::string(command) + " " + KitQuote(tiff));
     EXPECT_EQ(run.status, 2) << command;
-    EXPECT_NE(run.err.find("[2101] The TIFF file has more than 2000 pages and is not read."),
+    EXPECT_NE(run.err.find("[2101] The TIFF file has more than " + std::to_string(kMaxTiffPages) +
+                           " pages and is not read."),
               std::string::npos)
         << run.err;
   }
