@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "biometric/biometric_record.h"
+#include "biometric/pad_models.h"
 #include "biometric/point_decoder.h"
 #include "components/component_status.h"
 
@@ -37,8 +38,8 @@ Status FamilyPadComponent::ApplySetting(std::int32_t value) {
 
 Status FamilyPadComponent::SelectModel(std::int32_t model) {
   if (!family_.selectsModel) return kNotImplemented;
-  model_ = model;
   area_ = ModelArea(model);
+  modelName_ = TiffModelName(std::to_string(model));
   return kOk;
 }
 
@@ -54,10 +55,12 @@ Status FamilyPadComponent::SetPrompt(const std::string& text) {
   return kOk;
 }
 
+std::string FamilyPadComponent::PadName() const { return modelName_.empty() ? family_.name : modelName_; }
+
 PadCaptureRequest FamilyPadComponent::Request() const {
   PadCaptureRequest request;
   request.prompt = prompt_;
-  request.padName = family_.name;
+  request.padName = PadName();
   request.hwType = mode_ == 1 ? family_.hwTypeMode1 : family_.hwType;
   request.area = area_;
   return request;
@@ -103,7 +106,7 @@ Status FamilyPadComponent::Capture() {
 
 Status FamilyPadComponent::ReadPadInfo(std::string& info) {
   if (!family_.readsInfo) return kNotImplemented;
-  info = family_.name;
+  info = PadName();
   if (!inputInfo_.empty()) info += ", " + inputInfo_;
   return kOk;
 }

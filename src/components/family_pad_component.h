@@ -30,13 +30,15 @@ class FamilyPadComponent : public PadCaptureComponent {
   std::int32_t setting() const { return setting_; }
 
  private:
+  // The selected model's name on the multi-model pad, else the family's.
+  std::string PadName() const;
   Status Fail(Status code, std::string text);
   Status NoPad(PadCaptureAnswer::Result result);
 
   const PadFamily& family_;
   PadInput input_;
   std::int32_t setting_ = 0;
-  std::int32_t model_ = -1;
+  std::string modelName_;
   std::int32_t mode_ = 0;
   std::string prompt_;
   PadArea area_;

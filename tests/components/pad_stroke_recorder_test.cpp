@@ -133,6 +133,7 @@ TEST(FamilyPadComponent, OffersWhatItsFamilyOffers) {
   EXPECT_EQ(seen.prompt, "Please sign it");
   EXPECT_EQ(seen.area.width, 5000);
   EXPECT_EQ(seen.area.height, 1000);
+  EXPECT_EQ(seen.padName, "SigLiteLCD1X5SE");
 
   FamilyPadComponent shared(families[4], input);
   EXPECT_EQ(shared.SelectModel(2), kNotImplemented);

@@ -66,6 +66,7 @@ TEST(PadCaptureWindow, MouseStrokesClearAndOkGiveTheRecordOfWhatWasDrawn) {
   QTest::mousePress(&area, Qt::RightButton, {}, area.PadRect().center().toPoint());
   QTest::mouseRelease(&area, Qt::RightButton, {}, area.PadRect().center().toPoint());
 
+  EXPECT_EQ(area.accessibleDescription(), "7 points in 2 strokes");
   QTest::mouseClick(window.okButton(), Qt::LeftButton);
   const PadCaptureAnswer answer = window.answer();
   ASSERT_EQ(answer.result, PadCaptureAnswer::Result::Captured);

@@ -82,5 +82,24 @@ TEST(PadOnScreen, AStrokeDrawnWithMouseAndPenComesBackInTheRecord) {
   EXPECT_EQ(next, drawn.size());
 }
 
+TEST(PadOnScreen, AWidePadInGermanKeepsItsProportionsOnTheScreen) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+  PadCaptureRequest request = test::PadRequest({5000, 1000, 1000});
+  request.prompt = "Bitte unterschreiben";
+  request.padName = "SigLiteLCD1X5SE";
+  PadCaptureWindow window(request, Language::German);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  test::DrawWithMouse(*window.signingArea(), {{0.05, 0.7}, {0.3, 0.2}, {0.6, 0.8}, {0.95, 0.3}}, 5);
+  QTest::qWait(200);
+  QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+  if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/pad-capture-wide.png");
+  const QRectF pad = window.signingArea()->PadRect();
+  EXPECT_NEAR(pad.width() / pad.height(), 5.0, 0.05);
+  EXPECT_GT(pad.height(), 100);  // still room to sign
+  EXPECT_GT(test::DarkPixels(shot, pad.toRect().translated(window.signingArea()->mapTo(&window, QPoint(0, 0)))), 100);
+  window.reject();
+}
+
 }  // namespace
 }  // namespace kv

@@ -117,7 +117,9 @@ inline void ExpectRecordHolds(const Bytes& record, const std::vector<Drawn>& dra
     EXPECT_NEAR(q.y, drawn[i].y, 1);
     // A stroke's first point after a break reads as pen down there.
     EXPECT_EQ(q.p, drawn[i].strokeStart && i > 0 ? 0 : drawn[i].pressure);
-    if (i == 0) EXPECT_EQ(q.t, 0u);
+    if (i == 0) {
+      EXPECT_EQ(q.t, 0u);
+    }
     EXPECT_GE(q.t, lastT);
     lastT = q.t;
   }

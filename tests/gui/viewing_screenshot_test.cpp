@@ -27,6 +27,7 @@ TEST(ViewingScreenshot, TheDisplayShowsTheKitSignatureStrokes) {
   SignatureView view;
   view.record = test::KitRecord(dir, R"({"strokes": 3, "points": 160, "hwType": 58})");
   ASSERT_FALSE(view.record.empty());
+  view.padConfigured = true;  // as in the desktop program, which has the on-screen pad
   view.info = {"Adobe.PPKLite", "15.04.2013 09:30:05", "Valdrone Basalt Pad", "Anna Berg", "FRONTDESK-07",
                "54000123"};
   for (bool compare : {false, true}) {

@@ -10,7 +10,6 @@
 #include "components/qt/pad_signing_area.h"
 
 namespace kv {
-namespace {
 
 struct CaptureWindowTexts {
   const char* clear;
@@ -18,20 +17,25 @@ struct CaptureWindowTexts {
   const char* cancel;
   const char* hint;  // %1: the pad's name
   const char* area;
+  const char* ink;  // %1 points, %2 strokes: what a screen reader says of the area
 };
 
+namespace {
+
 constexpr CaptureWindowTexts kEnglish{"Clear", "OK", "Cancel",
-                                      "%1: sign in the box with a pen, a finger or the mouse.", "Signing area"};
+                                      "%1: sign in the box with a pen, a finger or the mouse.", "Signing area",
+                                      "%1 points in %2 strokes"};
 constexpr CaptureWindowTexts kGerman{"Löschen", "OK", "Abbrechen",
-                                     "%1: im Feld mit Stift, Finger oder Maus unterschreiben.", "Unterschriftsfeld"};
+                                     "%1: im Feld mit Stift, Finger oder Maus unterschreiben.", "Unterschriftsfeld",
+                                     "%1 Punkte in %2 Strichen"};
 
 const CaptureWindowTexts& TextsFor(Language language) { return language == Language::German ? kGerman : kEnglish; }
 
 }  // namespace
 
 PadCaptureWindow::PadCaptureWindow(const PadCaptureRequest& request, Language language, QWidget* parent)
-    : QDialog(parent), request_(request) {
-  const CaptureWindowTexts& texts = TextsFor(language);
+    : QDialog(parent), request_(request), texts_(&TextsFor(language)) {
+  const CaptureWindowTexts& texts = *texts_;
   setWindowTitle(QString::fromStdString(request.prompt));
   setModal(true);
   answer_.result = PadCaptureAnswer::Result::Cancelled;
@@ -74,9 +78,12 @@ PadCaptureWindow::PadCaptureWindow(const PadCaptureRequest& request, Language la
 
 void PadCaptureWindow::FollowInk() {
   // OK only once there is something to hand over, and not while the pen is still down.
-  const bool ink = !area_->recorder().empty();
-  ok_->setEnabled(ink && !area_->recorder().penIsDown());
+  const PadStrokeRecorder& recorder = area_->recorder();
+  const bool ink = !recorder.empty();
+  ok_->setEnabled(ink && !recorder.penIsDown());
   clear_->setEnabled(ink);
+  area_->setAccessibleDescription(
+      QString::fromUtf8(texts_->ink).arg(recorder.pointCount()).arg(recorder.strokes().size()));
 }
 
 void PadCaptureWindow::accept() {

@@ -13,6 +13,7 @@ class QPushButton;
 namespace kv {
 
 class PadSigningArea;
+struct CaptureWindowTexts;
 
 class PadCaptureWindow : public QDialog {
   Q_OBJECT
@@ -35,6 +36,7 @@ class PadCaptureWindow : public QDialog {
   void FollowInk();
 
   PadCaptureRequest request_;
+  const CaptureWindowTexts* texts_;
   PadSigningArea* area_ = nullptr;
   QPushButton* clear_ = nullptr;
   QPushButton* ok_ = nullptr;

@@ -36,7 +36,6 @@ PadSigningArea::PadSigningArea(const PadCaptureRequest& pad, QWidget* parent)
   setCursor(Qt::CrossCursor);
   setFocusPolicy(Qt::StrongFocus);
   clock_.start();
-  Describe();
 }
 
 QSize PadSigningArea::sizeHint() const {
@@ -71,7 +70,6 @@ void PadSigningArea::Clear() {
   recorder_.Clear();
   active_ = Source::None;
   inputs_.clear();
-  Describe();
   update();
   emit InkChanged();
 }
@@ -80,17 +78,11 @@ void PadSigningArea::NoteInput(const QString& description) {
   if (!inputs_.contains(description)) inputs_.append(description);
 }
 
-void PadSigningArea::Describe() {
-  setAccessibleDescription(tr("%n point(s) in %1 stroke(s)", nullptr, static_cast<int>(recorder_.pointCount()))
-                               .arg(recorder_.strokes().size()));
-}
-
 void PadSigningArea::Down(Source source, const QPointF& position, std::optional<double> pressure) {
   if (active_ != Source::None && active_ != source) return;
   active_ = source;
   const QPointF at = ToPad(position);
   recorder_.PenDown(at.x(), at.y(), pressure, clock_.elapsed());
-  Describe();
   update();
   emit InkChanged();
 }
@@ -108,7 +100,6 @@ void PadSigningArea::Up(Source source, const QPointF& position) {
   const QPointF at = ToPad(position);
   recorder_.PenUp(at.x(), at.y(), clock_.elapsed());
   active_ = Source::None;
-  Describe();
   update();
   emit InkChanged();
 }

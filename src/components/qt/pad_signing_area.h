@@ -50,7 +50,6 @@ class PadSigningArea : public QWidget {
   void Move(Source source, const QPointF& position, std::optional<double> pressure);
   void Up(Source source, const QPointF& position);
   void NoteInput(const QString& description);
-  void Describe();
 
   PadCaptureRequest pad_;
   PadStrokeRecorder recorder_;
