@@ -8,7 +8,18 @@ namespace kv::cli {
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
+  out.reserve(text.size() + 2);
   for (std::size_t i = 0; i < text.size();) {
+    // Plain printable ASCII goes over as one run.
+    std::size_t plain = i;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7f && text[plain] != '"' &&
+           text[plain] != '\\')
+      ++plain;
+    if (plain > i) {
+      out.append(text, i, plain - i);
+      i = plain;
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '"': out += "\\\""; ++i; continue;
