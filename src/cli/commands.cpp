@@ -8,7 +8,8 @@
 #include "app/session_check.h"
 #include "app/show_signature_data.h"
 #include "cli/cli_port.h"
-#include "cli/json_writer.h"
+#include "cli/command_json.h"
+#include "cli/json_line.h"
 #include "cli/terminal_text.h"
 #include "export/export_signature_data.h"
 #include "view/render_signatures.h"
@@ -27,28 +28,8 @@ SessionOptions ToolSessionOptions() {
   return options;
 }
 
-void WriteMessages(JsonWriter& json, const std::vector<UiMessage>& messages) {
-  json.Key("messages").BeginArray();
-  for (const UiMessage& m : messages) {
-    json.BeginObject().Key("id").Int(m.id).Key("text").String(m.text);
-    if (m.id == 0) json.Key("caption").String(m.caption);
-    json.EndObject();
-  }
-  json.EndArray();
-}
-
-template <typename T>
-void IntOrNull(JsonWriter& json, const char* key, const std::optional<T>& value) {
-  json.Key(key);
-  if (value) {
-    json.Int(*value);
-  } else {
-    json.Null();
-  }
-}
-
-void PrintJson(const JsonWriter& json) {
-  std::printf("%s\n", json.text().c_str());
+void PrintJson(const nlohmann::ordered_json& value) {
+  std::printf("%s\n", JsonLine(value).c_str());
   std::fflush(stdout);
 }
 
@@ -93,16 +74,7 @@ int RunFileCommand(const Options& options, const std::optional<std::string>& pas
   }
   if (status == kExitOk && port.HadProblem()) status = kExitProblem;
   if (options.json) {
-    JsonWriter json;
-    json.BeginObject()
-        .Key("document").String(options.document)
-        .Key("written").Int(result.written)
-        .Key("total").Int(result.total)
-        .Key("files").BeginArray();
-    for (const std::string& file : result.files) json.String(file);
-    json.EndArray();
-    WriteMessages(json, port.messages());
-    PrintJson(json.EndObject());
+    PrintJson(FilesJson(options.document, result, port.messages()));
   } else {
     for (const std::string& file : result.files) std::printf("%s\n", PrintableText(file).c_str());
   }
@@ -121,28 +93,7 @@ int RunShow(const Options& options, const std::optional<std::string>& password) 
   }
   if (status == kExitOk && port.HadProblem()) status = kExitProblem;
   if (options.json) {
-    JsonWriter json;
-    json.BeginObject().Key("document").String(options.document).Key("signatures").BeginArray();
-    for (const SignatureSummary& s : port.signatures()) {
-      json.BeginObject()
-          .Key("index").Int(s.index)
-          .Key("field").String(s.field)
-          .Key("version").String(s.info.version)
-          .Key("timestamp").String(s.info.timestamp)
-          .Key("padType").String(s.info.padType)
-          .Key("user").String(s.info.user)
-          .Key("pc").String(s.info.pc)
-          .Key("padId").String(s.info.padId)
-          .Key("decrypted").Bool(s.decrypted);
-      IntOrNull(json, "hwType", s.hwType);
-      IntOrNull(json, "points", s.points);
-      IntOrNull(json, "penDown", s.penDown);
-      IntOrNull(json, "durationMs", s.durationMs);
-      json.EndObject();
-    }
-    json.EndArray();
-    WriteMessages(json, port.messages());
-    PrintJson(json.EndObject());
+    PrintJson(ShowJson(options.document, port.signatures(), port.messages()));
   } else if (status != kExitUsage && port.signatures().empty() && port.messages().empty() &&
              !port.keyMissing()) {
     std::printf("No signatures shown.\n");
@@ -177,28 +128,7 @@ int RunCheck(const Options& options) {
     status = allVerified || intact ? kExitOk : kExitProblem;
   }
   if (options.json) {
-    JsonWriter json;
-    json.BeginObject().Key("document").String(options.document).Key("fields").BeginArray();
-    for (const FieldVerdict& field : result.fields) {
-      json.BeginObject()
-          .Key("field").String(field.field)
-          .Key("verified").Bool(field.verified)
-          .Key("name").String(field.name)
-          .Key("reason").String(field.reason)
-          .Key("timestamp").String(field.timestamp)
-          .Key("coversWholeDocument").Bool(field.coverage && field.coverage->wholeDocument);
-      std::optional<std::int64_t> signedBytes, fileBytes;
-      if (field.coverage) {
-        signedBytes = field.coverage->signedBytes;
-        fileBytes = field.coverage->fileBytes;
-      }
-      IntOrNull(json, "signedBytes", signedBytes);
-      IntOrNull(json, "fileBytes", fileBytes);
-      json.EndObject();
-    }
-    json.EndArray();
-    WriteMessages(json, port.messages());
-    PrintJson(json.EndObject());
+    PrintJson(CheckJson(options.document, result, port.messages()));
   } else {
     for (const FieldVerdict& field : result.fields) {
       std::printf("%s: %s\n", PrintableText(field.field).c_str(),
