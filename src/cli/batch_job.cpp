@@ -25,19 +25,23 @@ const char* CommandName(Command command) {
 
 }  // namespace
 
-DocumentResult BatchJob::Run(const FoundDocument& document) const {
+std::string BatchJob::MakeFolder(const FoundDocument& document, std::string& error) const {
+  if (!options_.out || !document.unreadable.empty()) return {};
+  return MakeDocumentFolder(*options_.out, options_.layout.value_or(Layout::Document), document, error);
+}
+
+DocumentResult BatchJob::Run(const FoundDocument& document, const std::string& folder,
+                             const std::string& folderError) const {
   if (!document.unreadable.empty()) return Failed(document, kExitUsage, document.unreadable);
-  std::string folder;
-  if (options_.out) {
-    std::string error;
-    folder = MakeDocumentFolder(*options_.out, options_.layout.value_or(Layout::Document), document, error);
-    if (folder.empty()) return Failed(document, kExitProblem, error);
-  }
+  if (!folderError.empty()) return Failed(document, kExitProblem, folderError);
   DocumentResult result = options_.isolate ? RunIsolated(document, folder) : RunInProcess(document, folder);
-  if (options_.out) RemoveIfEmpty(folder, *options_.out);
   // A document left part-way is not done.
   if (result.stopped && result.status == kExitOk) result.status = kExitProblem;
   return result;
+}
+
+void BatchJob::Tidy(const std::string& folder) const {
+  if (options_.out) RemoveIfEmpty(folder, *options_.out);
 }
 
 DocumentResult BatchJob::RunInProcess(const FoundDocument& document, const std::string& folder) const {

@@ -28,8 +28,17 @@ class BatchJob {
   BatchJob(const Options& options, const std::optional<std::string>& password)
       : options_(options), password_(password) {}
 
-  // Safe to call from several threads at once.
-  DocumentResult Run(const FoundDocument& document) const;
+  // Makes the document's folder for export and render, as the layout says;
+  // empty with `error` set when it cannot be made. Called for each document
+  // in input order, so that the names made unique follow that order.
+  std::string MakeFolder(const FoundDocument& document, std::string& error) const;
+
+  // Runs the document, writing into `folder` (from MakeFolder; empty when the
+  // command writes no files). Safe to call from several threads at once.
+  DocumentResult Run(const FoundDocument& document, const std::string& folder,
+                     const std::string& folderError) const;
+  // Removes the folder when nothing was written into it.
+  void Tidy(const std::string& folder) const;
 
  private:
   DocumentResult RunInProcess(const FoundDocument& document, const std::string& folder) const;

@@ -141,6 +141,9 @@ int RunBatch(const Options& options, const std::optional<std::string>& password)
   const std::vector<FoundDocument>& documents = list.documents;
   const std::size_t total = documents.size();
   BatchJob job(options, password);
+  std::vector<std::string> folders(total);
+  std::vector<std::string> folderErrors(total);
+  for (std::size_t i = 0; i < total; ++i) folders[i] = job.MakeFolder(documents[i], folderErrors[i]);
 
   StopRequest stop;
   ProgressBar bar(::isatty(STDERR_FILENO) != 0);
@@ -157,7 +160,7 @@ int RunBatch(const Options& options, const std::optional<std::string>& password)
     for (;;) {
       std::size_t index = next++;
       if (index >= total || StopRequest::Requested()) break;
-      DocumentResult result = job.Run(documents[index]);
+      DocumentResult result = job.Run(documents[index], folders[index], folderErrors[index]);
       std::lock_guard lock(mutex);
       results[index] = std::move(result);
       newly.push_back(index);
@@ -172,6 +175,7 @@ int RunBatch(const Options& options, const std::optional<std::string>& password)
 
   int done = 0;
   int failed = 0;
+  int leftPartWay = 0;
   bar.Show(0, static_cast<int>(total), 0);
   {
     std::unique_lock lock(mutex);
@@ -183,6 +187,7 @@ int RunBatch(const Options& options, const std::optional<std::string>& password)
       for (std::size_t index : finished) {
         ++done;
         if (results[index]->status != kExitOk) ++failed;
+        if (results[index]->stopped) ++leftPartWay;
       }
       if (!finished.empty()) {
         bar.Clear();
@@ -193,12 +198,15 @@ int RunBatch(const Options& options, const std::optional<std::string>& password)
     }
   }
   for (std::thread& worker : workers) worker.join();
+  // Folders of documents that wrote nothing, or never started, go again.
+  for (const std::string& folder : folders) job.Tidy(folder);
   bar.Clear();
   printer.Finish();
 
-  bool stopped = StopRequest::Requested() && static_cast<std::size_t>(done) < total;
-  std::string summary = Printf("keldravista-cli: %d of %zu documents done, %d with a problem", done, total, failed);
-  if (stopped) summary += Printf("; stopped: %zu not done", total - static_cast<std::size_t>(done));
+  const std::size_t notDone = total - static_cast<std::size_t>(done) + static_cast<std::size_t>(leftPartWay);
+  std::string summary = Printf("keldravista-cli: %zu of %zu documents done, %d with a problem",
+                               total - notDone, total, failed - leftPartWay);
+  if (StopRequest::Requested()) summary += Printf("; stopped: %zu not done", notDone);
   std::fprintf(stderr, "%s\n", summary.c_str());
   return BatchStatus(results);
 }
