@@ -257,8 +257,7 @@ class Scaling:
         speedup = median(speedups)
         return speedup >= self.goal, (
             f"{speedup:.2f}x with --jobs {self.jobs} against --jobs 1 (goal >= {self.goal}x; "
-            f"rounds spread {spread(speedups) * 100:.0f}%; CPU time {median(cpu_ratios):.2f}x that of 1 job, "
-            f"so the rest is a machine busy elsewhere); "
+            f"rounds spread {spread(speedups) * 100:.0f}%; CPU time {median(cpu_ratios):.2f}x that of 1 job); "
             f"{median(rates[1]):.0f} and {median(rates[self.jobs]):.0f} documents/s; "
             f"peak {_mb(peaks[1]):.0f} MB with 1 job, {_mb(peaks[self.jobs]):.0f} MB with {self.jobs} "
             f"({_mb(peaks[self.jobs]) / self.jobs:.0f} MB per job)")
