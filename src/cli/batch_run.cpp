@@ -6,7 +6,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "cli/document_walk.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_request.h"
+#include "cli/out_folders.h"
 #include "cli/terminal_text.h"
 
 namespace kv::cli {
@@ -129,15 +129,7 @@ int RunBatch(const Options& options, const std::optional<std::string>& password)
     std::fprintf(stderr, "keldravista-cli: %s\n", list.error.c_str());
     return kExitUsage;
   }
-  if (options.out) {
-    std::error_code ec;
-    std::filesystem::create_directories(*options.out, ec);
-    if (!std::filesystem::is_directory(*options.out, ec)) {
-      std::fprintf(stderr, "keldravista-cli: cannot use %s as the output folder\n",
-                   PrintableText(*options.out).c_str());
-      return kExitUsage;
-    }
-  }
+  if (options.out && !MakeOutFolder(*options.out)) return kExitUsage;
   const std::vector<FoundDocument>& documents = list.documents;
   const std::size_t total = documents.size();
   BatchJob job(options, password);

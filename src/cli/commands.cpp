@@ -8,6 +8,7 @@
 #include "app/show_signature_data.h"
 #include "cli/cli_port.h"
 #include "cli/result_json.h"
+#include "cli/out_folders.h"
 #include "cli/terminal_text.h"
 #include "export/export_signature_data.h"
 #include "view/render_signatures.h"
@@ -157,13 +158,7 @@ int RunSingleDocument(const Options& options, const std::optional<std::string>& 
   DocumentJob job;
   job.document = options.documents.front();
   if (options.out) {
-    std::error_code ec;
-    std::filesystem::create_directories(*options.out, ec);
-    if (!std::filesystem::is_directory(*options.out, ec)) {
-      std::fprintf(stderr, "keldravista-cli: cannot use %s as the output folder\n",
-                   PrintableText(*options.out).c_str());
-      return kExitUsage;
-    }
+    if (!MakeOutFolder(*options.out)) return kExitUsage;
     job.outFolder = *options.out;
   }
   DocumentOutput output = DocumentOutput::Direct();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -30,6 +31,14 @@ fs::path WantedFolder(const fs::path& out, Layout layout, const FoundDocument& d
 bool MakeNew(const fs::path& folder) { return ::mkdir(folder.c_str(), 0777) == 0; }
 
 }  // namespace
+
+bool MakeOutFolder(const std::string& out) {
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (fs::is_directory(out, ec)) return true;
+  std::fprintf(stderr, "keldravista-cli: cannot use %s as the output folder\n", PrintableText(out).c_str());
+  return false;
+}
 
 std::string MakeDocumentFolder(const std::string& out, Layout layout, const FoundDocument& document,
                                std::string& error) {

@@ -8,6 +8,10 @@
 
 namespace kv::cli {
 
+// Makes --out when missing; false, with the reason on standard error, when
+// it cannot be used.
+bool MakeOutFolder(const std::string& out);
+
 // Makes the folder for `document` below `out` as `layout` says and answers
 // its path; empty with `error` set when it cannot be made. Document and Tree
 // never reuse a folder that exists: a taken name gets -2, -3, ...
