@@ -7,6 +7,7 @@
 #include "app/session_check.h"
 #include "app/show_signature_data.h"
 #include "cli/cli_port.h"
+#include "cli/command_json.h"
 #include "cli/result_json.h"
 #include "cli/out_folders.h"
 #include "cli/terminal_text.h"
@@ -50,19 +51,10 @@ CliPort::Setup PortSetup(const Options& options, const DocumentJob& job,
   return setup;
 }
 
-// Opens the command's JSON object with its document.
-JsonWriter BeginJson(const DocumentJob& job) {
-  JsonWriter json;
-  json.BeginObject().Key("document").String(job.document);
-  return json;
-}
-
-// Closes the object: the messages, and what a batch adds.
-std::string EndJson(JsonWriter& json, const CliPort& port, const DocumentJob& job, int status) {
-  WriteMessages(json, port.messages());
-  if (port.stopped()) json.Key("stopped").Bool(true);
-  if (job.jsonWithStatus) json.Key("status").Int(status);
-  return json.EndObject().text();
+// The command's object as text, with what a batch adds.
+std::string JsonText(nlohmann::ordered_json object, const CliPort& port, const DocumentJob& job, int status) {
+  return DocumentJsonText(std::move(object), port.stopped(),
+                          job.jsonWithStatus ? std::optional<int>(status) : std::nullopt);
 }
 
 bool WantsJson(const Options& options) { return options.json || options.jsonl; }
@@ -76,9 +68,7 @@ DocumentRun Show(const Options& options, const DocumentJob& job, CliPort& port, 
   }
   if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
   if (WantsJson(options)) {
-    JsonWriter json = BeginJson(job);
-    WriteShowMembers(json, port.signatures());
-    run.json = EndJson(json, port, job, run.status);
+    run.json = JsonText(ShowJson(job.document, port.signatures(), port.messages()), port, job, run.status);
   } else if (run.status != kExitUsage && port.signatures().empty() && port.messages().empty() &&
              !port.keyMissing()) {
     output.Out("No signatures shown.\n");
@@ -99,9 +89,7 @@ DocumentRun WriteFiles(const Options& options, const DocumentJob& job, CliPort& 
   }
   if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
   if (WantsJson(options)) {
-    JsonWriter json = BeginJson(job);
-    WriteFileMembers(json, result);
-    run.json = EndJson(json, port, job, run.status);
+    run.json = JsonText(FilesJson(job.document, result, port.messages()), port, job, run.status);
   } else {
     for (const std::string& file : result.files) output.Out(PrintableText(file) + "\n");
   }
@@ -124,9 +112,7 @@ DocumentRun Check(const Options& options, const DocumentJob& job, CliPort& port,
     run.status = allVerified || intact ? kExitOk : kExitProblem;
   }
   if (WantsJson(options)) {
-    JsonWriter json = BeginJson(job);
-    WriteCheckMembers(json, result);
-    run.json = EndJson(json, port, job, run.status);
+    run.json = JsonText(CheckJson(job.document, result, port.messages()), port, job, run.status);
   } else {
     for (const FieldVerdict& field : result.fields) {
       output.Out(Printf("%s: %s\n", PrintableText(field.field).c_str(),
