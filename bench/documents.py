@@ -6,6 +6,7 @@ import hashlib
 import json
 import os
 import re
+import shutil
 import subprocess
 
 from scan_pdf import write_scan_pdf
@@ -39,7 +40,9 @@ class Documents:
             return self.path(name)
         self.log(f"making {name}")
         target = self.path(name)
-        if os.path.exists(target):
+        if os.path.isdir(target):
+            shutil.rmtree(target)
+        elif os.path.exists(target):
             os.unlink(target)
         build(target)
         self._stamp(name, recipe)
@@ -91,6 +94,20 @@ class Documents:
             self._kit(command, "--spec", spec_path, "--out", target,
                       "--key", keys["key"], "--cert", keys["crt"])
             os.unlink(spec_path)
+        return self._make(name, recipe, build)
+
+    def archive(self, name, count, documents):
+        """A folder of `count` documents: copies of the kit documents given as
+        (command, name, spec), taken in turn, under names of their own."""
+        recipe = f"archive of {count}: " + json.dumps(documents, sort_keys=True)
+        originals = [(self.kit_document(command, file, spec), file) for command, file, spec in documents]
+
+        def build(target):
+            os.makedirs(target)
+            for i in range(count):
+                original, file = originals[i % len(originals)]
+                stem, extension = os.path.splitext(file)
+                shutil.copyfile(original, os.path.join(target, f"{stem}-{i:04d}{extension}"))
         return self._make(name, recipe, build)
 
     def pdfsig_signed(self, name, pages, pixels, seed):

@@ -61,6 +61,21 @@ def exported(count):
     return ok
 
 
+def batch_done(count, command):
+    """Every document of the batch done with status 0 (and, for export,
+    every signature written), one JSON line each."""
+    def ok(result):
+        try:
+            lines = [json.loads(line) for line in result.stdout.splitlines()]
+        except ValueError:
+            raise WrongAnswer(f"{command}: a line that is no JSON")
+        good = [line for line in lines if line["status"] == 0 and
+                (command != "export" or line["written"] == line["total"] > 0)]
+        _require(result.status == 0 and len(good) == count == len(lines),
+                 f"{command}: {len(good)} of {count} documents done", result)
+    return ok
+
+
 def digest_is(expected):
     def ok(result):
         _require(result.status == 0 and result.stdout.strip().endswith("= " + expected),
@@ -211,3 +226,38 @@ class Linear:
                 if self.per_unit else f"{self.large_units} {self.unit}s against {self.small_units}")
         return ratio <= self.goal, (f"{ratio:.2f}x {what} (goal <= {self.goal}x; "
                                     f"rounds spread {spread(ratios) * 100:.0f}%)")
+
+
+class Scaling:
+    """One batch command on the same archive with --jobs 1 and with more
+    jobs: the throughput of each, the speed-up in wall time, the CPU time the
+    jobs cost together against one job's (near 1 when the work divides
+    without overhead, whatever else the machine runs), and the peak memory of
+    each run and per job."""
+
+    def __init__(self, name, command_for_jobs, documents, jobs, goal):
+        self.name = name
+        self.command_for_jobs = command_for_jobs  # jobs -> Command
+        self.documents, self.jobs, self.goal = documents, jobs, goal
+
+    def measure(self, rounds):
+        one, many = self.command_for_jobs(1), self.command_for_jobs(self.jobs)
+        speedups, cpu_ratios, rates = [], [], {1: [], self.jobs: []}
+        peaks = {1: 0, self.jobs: 0}
+        for r in range(rounds):
+            if r % 2 == 0:
+                a, b = one(), many()
+            else:
+                b, a = many(), one()
+            speedups.append(a.wall / b.wall)
+            cpu_ratios.append(b.cpu / a.cpu)
+            for jobs, result in ((1, a), (self.jobs, b)):
+                rates[jobs].append(self.documents / result.wall)
+                peaks[jobs] = max(peaks[jobs], result.peak_kb)
+        speedup = median(speedups)
+        return speedup >= self.goal, (
+            f"{speedup:.2f}x with --jobs {self.jobs} against --jobs 1 (goal >= {self.goal}x; "
+            f"rounds spread {spread(speedups) * 100:.0f}%; CPU time {median(cpu_ratios):.2f}x that of 1 job); "
+            f"{median(rates[1]):.0f} and {median(rates[self.jobs]):.0f} documents/s; "
+            f"peak {_mb(peaks[1]):.0f} MB with 1 job, {_mb(peaks[self.jobs]):.0f} MB with {self.jobs} "
+            f"({_mb(peaks[self.jobs]) / self.jobs:.0f} MB per job)")

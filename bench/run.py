@@ -10,8 +10,8 @@ import time
 
 import specs
 from documents import Documents, rsa_blocks
-from rows import (Command, Linear, RsaCost, Versus, WrongAnswer, check_intact, check_verified,
-                  digest_is, exported, pdfsig_lists, show_decrypted, tiffinfo_reads)
+from rows import (Command, Linear, RsaCost, Scaling, Versus, WrongAnswer, batch_done, check_intact,
+                  check_verified, digest_is, exported, pdfsig_lists, show_decrypted, tiffinfo_reads)
 
 
 def log(text):
@@ -116,6 +116,20 @@ def make_rows(docs, cli):
         return ours("show", doc, *p12(), check=show_decrypted(n))
     add("show, seal-component fields", lambda name: Linear(name, show_seals(50), 50, show_seals(200), 200,
                                                            4.5, "field", per_unit=False))
+
+    archive_size = 1000
+
+    def scaling(name, command, key):
+        folder = docs.archive("archive-1000", archive_size,
+                              [("pdf", "contract.pdf", specs.ARCHIVE_PDF),
+                               ("tiff", "scan.tif", specs.ARCHIVE_TIFF)])
+
+        def for_jobs(jobs):
+            return Command([cli, command, "-r", folder, "--jsonl", "--jobs", str(jobs), *key],
+                           batch_done(archive_size, command), out_folder=command == "export")
+        return Scaling(name, for_jobs, archive_size, 2, 1.8)
+    add(f"batch check, {archive_size} documents, 2 jobs", lambda name: scaling(name, "check", []))
+    add(f"batch export, {archive_size} documents, 2 jobs", lambda name: scaling(name, "export", pem()))
     return rows
 
 

@@ -58,3 +58,12 @@ def small_tiff(pages):
                        "signatures": [{"kind": "plain-record", "rect": [10, 10, 190, 140]}]
                        if p % 50 == 0 else []}
                       for p in range(pages)]}
+
+
+# The documents of an archive for the batch rows: a contract with two RSA
+# fields with detached signatures, and a scanned page with its record.
+ARCHIVE_PDF = {"seed": 29, "fields": [
+    {"name": "Customer", "integrity": "detached", "rect": [72, 120, 272, 180]},
+    {"name": "Agent", "integrity": "detached", "rect": [320, 120, 520, 180]}]}
+ARCHIVE_TIFF = {"seed": 30, "pages": [{"width": 800, "height": 600,
+                                       "signatures": [{"rect": [100, 400, 500, 560]}]}]}

@@ -16,11 +16,12 @@ _keldravista_commands() {
 
 _keldravista_options() {
   local record="--out --spec --seed --format --strokes --points --hwtype --no-deflate --blowfish"
+  local batch="-r --recursive --jobs --jsonl --isolate --time-limit --memory-limit"
   case $1/$2 in
-    keldravista-cli/show) echo "--key --password-file --json --help" ;;
-    keldravista-cli/export) echo "--out --key --password-file --json --help" ;;
-    keldravista-cli/check) echo "--json --help" ;;
-    keldravista-cli/render) echo "--out --key --password-file --graphs --json --help" ;;
+    keldravista-cli/show) echo "--key --password-file --json --help $batch" ;;
+    keldravista-cli/export) echo "--out --layout --key --password-file --json --help $batch" ;;
+    keldravista-cli/check) echo "--json --help $batch" ;;
+    keldravista-cli/render) echo "--out --layout --key --password-file --graphs --json --help $batch" ;;
     signkit/keygen) echo "--out --name --bits --seed --password-file" ;;
     signkit/pdf | signkit/tiff) echo "--spec --out --seed --key --cert" ;;
     signkit/record) echo "$record" ;;
@@ -77,6 +78,9 @@ _keldravista() {
     signkit/*/--key) _keldravista_files "$cur" pem key; return ;;
     signkit/*/--cert) _keldravista_files "$cur" crt pem; return ;;
     signkit/*/--encrypt) mapfile -t COMPREPLY < <(compgen -W "rsa standard" -- "$cur"); return ;;
+    keldravista-cli/*/--layout) mapfile -t COMPREPLY < <(compgen -W "document tree flat" -- "$cur"); return ;;
+    keldravista-cli/*/--jobs | keldravista-cli/*/--time-limit | keldravista-cli/*/--memory-limit)
+      return ;;  # a number
     signkit/*/--name | signkit/*/--bits | signkit/*/--seed | signkit/*/--format | \
       signkit/*/--strokes | signkit/*/--points | signkit/*/--hwtype | \
       signkit/*/--serial | signkit/*/--machine)

@@ -30,7 +30,11 @@ SignatureSummary Summarise(int index, const SignatureView& view, FormatCiphers* 
   return s;
 }
 
-CliPort::CliPort(Setup setup) : setup_(std::move(setup)), stderrIsTerminal_(::isatty(STDERR_FILENO)) {}
+CliPort::CliPort(Setup setup, DocumentOutput& output)
+    : setup_(std::move(setup)),
+      output_(output),
+      // Kept output is printed later, where a progress line has no place.
+      stderrIsTerminal_(output.direct() && ::isatty(STDERR_FILENO)) {}
 
 CliPort::~CliPort() {
   EndProgressLine();
@@ -40,7 +44,7 @@ CliPort::~CliPort() {
 
 void CliPort::EndProgressLine() {
   if (!progressShown_) return;
-  std::fputc('\n', stderr);
+  output_.Err("\n");
   progressShown_ = false;
 }
 
@@ -48,14 +52,14 @@ void CliPort::ShowMessage(const UiMessage& message) {
   EndProgressLine();
   messages_.push_back(message);
   std::string label = message.id != 0 ? std::to_string(message.id) : PrintableText(message.caption);
-  std::fprintf(stderr, "[%s] %s\n", label.c_str(), PrintableText(message.text).c_str());
+  output_.Err(Printf("[%s] %s\n", label.c_str(), PrintableText(message.text).c_str()));
 }
 
 KeyDialogAnswer CliPort::RunKeyDialog(const std::string& path, const std::string& password) {
   if (!setup_.key) {
     keyMissing_ = true;
     EndProgressLine();
-    std::fprintf(stderr, "keldravista-cli: this document needs a private key: give --key FILE\n");
+    output_.Err("keldravista-cli: this document needs a private key: give --key FILE\n");
     return {};
   }
   KeyDialogAnswer answer{true, *setup_.key, ""};
@@ -79,22 +83,23 @@ int CliPort::ShowSignature(const SignatureView& view) {
   SignatureSummary s = Summarise(static_cast<int>(signatures_.size()) + 1, view, &ciphers_);
   if (setup_.printSignatures) {
     EndProgressLine();
-    std::printf("Signature %d%s%s\n", s.index, s.field.empty() ? "" : ": ",
-                PrintableText(s.field).c_str());
+    output_.Out(Printf("Signature %d%s%s\n", s.index, s.field.empty() ? "" : ": ",
+                       PrintableText(s.field).c_str()));
     const std::pair<const char*, const std::string*> rows[] = {
         {"Version:", &s.info.version}, {"Timestamp:", &s.info.timestamp},
         {"Pad type:", &s.info.padType}, {"User:", &s.info.user},
         {"PC:", &s.info.pc},           {"PadID:", &s.info.padId},
     };
-    for (const auto& [label, text] : rows) std::printf("  %-11s%s\n", label, PrintableText(*text).c_str());
+    for (const auto& [label, text] : rows)
+      output_.Out(Printf("  %-11s%s\n", label, PrintableText(*text).c_str()));
     if (!s.decrypted) {
-      std::printf("  Can not be decrypted!\n");
+      output_.Out("  Can not be decrypted!\n");
     } else if (s.points) {
-      std::printf("  %-11s%d, pen down %d, %lld ms\n", "Points:", *s.points, *s.penDown, *s.durationMs);
+      output_.Out(Printf("  %-11s%d, pen down %d, %lld ms\n", "Points:", *s.points, *s.penDown, *s.durationMs));
     } else {
-      std::printf("  %-11sthe record does not decode\n", "Points:");
+      output_.Out(Printf("  %-11sthe record does not decode\n", "Points:"));
     }
-    std::fflush(stdout);
+    output_.FlushOut();
   }
   signatures_.push_back(std::move(s));
   return kViewNext;
@@ -106,6 +111,12 @@ void CliPort::ReportProgress(int done, int total) {
   std::fflush(stderr);
   progressShown_ = true;
   if (done >= total) EndProgressLine();
+}
+
+bool CliPort::Progress(int done, int total) {
+  ReportProgress(done, total);
+  if (setup_.stopRequested && setup_.stopRequested()) stopped_ = true;
+  return !stopped_;
 }
 
 bool CliPort::HadProblem() const {

@@ -2,13 +2,14 @@
 // The user-interface port of the command-line tool: messages go to standard
 // error, the key dialog answers with --key, the folder picker with --out,
 // and each signature is answered with Next after it was noted (and printed,
-// unless JSON is wanted).
+// unless JSON is wanted). What it prints goes through the document's output.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ui_port.h"
+#include "cli/document_output.h"
 #include "crypto/format_ciphers.h"
 
 namespace kv::cli {
@@ -35,8 +36,11 @@ class CliPort : public UiPort {
     std::optional<std::string> password;  // from --password-file
     std::optional<std::string> folder;    // --out
     bool printSignatures = true;
+    // Asked at each progress report: true once the user wants the run to
+    // stop (Ctrl+C), and the command then ends at that point.
+    std::function<bool()> stopRequested;
   };
-  explicit CliPort(Setup setup);
+  CliPort(Setup setup, DocumentOutput& output);
   ~CliPort() override;
 
   void ShowMessage(const UiMessage& message) override;
@@ -47,6 +51,7 @@ class CliPort : public UiPort {
     return std::nullopt;
   }
   void ReportProgress(int done, int total) override;
+  bool Progress(int done, int total) override;
 
   const std::vector<UiMessage>& messages() const { return messages_; }
   const std::vector<SignatureSummary>& signatures() const { return signatures_; }
@@ -54,15 +59,19 @@ class CliPort : public UiPort {
   bool keyMissing() const { return keyMissing_; }
   // An error or warning was shown, or the command stopped for want of a key.
   bool HadProblem() const;
+  // The command was stopped part-way at the user's request.
+  bool stopped() const { return stopped_; }
 
  private:
   void EndProgressLine();
 
   Setup setup_;
+  DocumentOutput& output_;
   std::optional<std::string> prompted_;
   std::vector<UiMessage> messages_;
   std::vector<SignatureSummary> signatures_;
   bool keyMissing_ = false;
+  bool stopped_ = false;
   bool progressShown_ = false;
   bool stderrIsTerminal_ = false;
   FormatCiphers ciphers_;  // decodes every signature of the command's run

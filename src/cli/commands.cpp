@@ -2,14 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include "app/session.h"
 #include "app/session_check.h"
 #include "app/show_signature_data.h"
 #include "cli/cli_port.h"
 #include "cli/command_json.h"
-#include "cli/json_line.h"
+#include "cli/result_json.h"
+#include "cli/out_folders.h"
 #include "cli/terminal_text.h"
 #include "export/export_signature_data.h"
 #include "view/render_signatures.h"
@@ -28,16 +28,11 @@ SessionOptions ToolSessionOptions() {
   return options;
 }
 
-void PrintJson(const nlohmann::ordered_json& value) {
-  std::printf("%s\n", JsonLine(value).c_str());
-  std::fflush(stdout);
-}
-
 // Opens the document and, when a key was given, chooses it as the operator
 // would before running a command. kExitOk to go on.
-int Prepare(Session& session, const Options& options) {
+int Prepare(Session& session, const Options& options, const std::string& document) {
   session.Initialise(std::nullopt);
-  if (!session.OpenFromCommandLine(options.document)) return kExitUsage;
+  if (!session.OpenFromCommandLine(document)) return kExitUsage;
   if (options.key) {
     session.OpenKeyFile();
     if (!session.keyLoaded) return kExitProblem;
@@ -45,98 +40,120 @@ int Prepare(Session& session, const Options& options) {
   return kExitOk;
 }
 
-CliPort::Setup PortSetup(const Options& options, const std::optional<std::string>& password) {
+CliPort::Setup PortSetup(const Options& options, const DocumentJob& job,
+                         const std::optional<std::string>& password) {
   CliPort::Setup setup;
   setup.key = options.key;
   setup.password = password;
-  setup.printSignatures = !options.json;
+  setup.printSignatures = !options.json && !options.jsonl;
+  setup.stopRequested = job.stopRequested;
+  if (!job.outFolder.empty()) setup.folder = job.outFolder;
   return setup;
 }
 
-int RunFileCommand(const Options& options, const std::optional<std::string>& password,
-                   const std::function<ExportResult(Session&)>& writeFiles) {
-  std::error_code ec;
-  std::filesystem::create_directories(*options.out, ec);
-  if (!std::filesystem::is_directory(*options.out, ec)) {
-    std::fprintf(stderr, "keldravista-cli: cannot use %s as the output folder\n",
-                 PrintableText(*options.out).c_str());
-    return kExitUsage;
+// The command's object as text, with what a batch adds.
+std::string JsonText(nlohmann::ordered_json object, const CliPort& port, const DocumentJob& job, int status) {
+  return DocumentJsonText(std::move(object), port.stopped(),
+                          job.jsonWithStatus ? std::optional<int>(status) : std::nullopt);
+}
+
+bool WantsJson(const Options& options) { return options.json || options.jsonl; }
+
+DocumentRun Show(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
+  DocumentRun run;
+  {
+    Session session(port, StandardComponents(), ToolSessionOptions());
+    run.status = Prepare(session, options, job.document);
+    if (run.status == kExitOk) ShowSignatureData(session);
   }
-  CliPort::Setup setup = PortSetup(options, password);
-  setup.folder = *options.out;
-  CliPort port(setup);
-  int status = kExitOk;
+  if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
+  if (WantsJson(options)) {
+    run.json = JsonText(ShowJson(job.document, port.signatures(), port.messages()), port, job, run.status);
+  } else if (run.status != kExitUsage && port.signatures().empty() && port.messages().empty() &&
+             !port.keyMissing()) {
+    output.Out("No signatures shown.\n");
+  }
+  return run;
+}
+
+// A command that writes files into the job's folder: export, render.
+DocumentRun WriteFiles(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
+  DocumentRun run;
   ExportResult result;
   {
     Session session(port, StandardComponents(), ToolSessionOptions());
-    status = Prepare(session, options);
-    if (status == kExitOk) result = writeFiles(session);
+    run.status = Prepare(session, options, job.document);
+    if (run.status == kExitOk)
+      result = options.command == Command::Render ? RenderSignatures(session, options.graphs)
+                                                  : ExportSignatureData(session);
   }
-  if (status == kExitOk && port.HadProblem()) status = kExitProblem;
-  if (options.json) {
-    PrintJson(FilesJson(options.document, result, port.messages()));
+  if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
+  if (WantsJson(options)) {
+    run.json = JsonText(FilesJson(job.document, result, port.messages()), port, job, run.status);
   } else {
-    for (const std::string& file : result.files) std::printf("%s\n", PrintableText(file).c_str());
+    for (const std::string& file : result.files) output.Out(PrintableText(file) + "\n");
   }
-  return status;
+  return run;
 }
 
-}  // namespace
-
-int RunShow(const Options& options, const std::optional<std::string>& password) {
-  CliPort port(PortSetup(options, password));
-  int status = kExitOk;
-  {
-    Session session(port, StandardComponents(), ToolSessionOptions());
-    status = Prepare(session, options);
-    if (status == kExitOk) ShowSignatureData(session);
-  }
-  if (status == kExitOk && port.HadProblem()) status = kExitProblem;
-  if (options.json) {
-    PrintJson(ShowJson(options.document, port.signatures(), port.messages()));
-  } else if (status != kExitUsage && port.signatures().empty() && port.messages().empty() &&
-             !port.keyMissing()) {
-    std::printf("No signatures shown.\n");
-  }
-  return status;
-}
-
-// A command that writes files into --out from the signatures: export, render.
-int RunExport(const Options& options, const std::optional<std::string>& password) {
-  return RunFileCommand(options, password, ExportSignatureData);
-}
-
-int RunRender(const Options& options, const std::optional<std::string>& password) {
-  return RunFileCommand(options, password,
-                        [&options](Session& session) { return RenderSignatures(session, options.graphs); });
-}
-
-int RunCheck(const Options& options) {
-  CliPort port(PortSetup(options, std::nullopt));
-  int status = kExitOk;
+DocumentRun Check(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
+  DocumentRun run;
   IntegrityCheckResult result;
   {
     Session session(port, StandardComponents(), ToolSessionOptions());
-    status = Prepare(session, options);
-    if (status == kExitOk) result = CheckIntegrity(session);
+    run.status = Prepare(session, options, job.document);
+    if (run.status == kExitOk) result = CheckIntegrity(session);
   }
-  if (status == kExitOk) {
+  if (run.status == kExitOk) {
     bool allVerified = !result.fields.empty();
     for (const FieldVerdict& field : result.fields) allVerified = allVerified && field.verified;
     bool intact = false;
     for (const UiMessage& m : port.messages()) intact = intact || m.id == kDocumentIntact;
-    status = allVerified || intact ? kExitOk : kExitProblem;
+    run.status = allVerified || intact ? kExitOk : kExitProblem;
   }
-  if (options.json) {
-    PrintJson(CheckJson(options.document, result, port.messages()));
+  if (WantsJson(options)) {
+    run.json = JsonText(CheckJson(job.document, result, port.messages()), port, job, run.status);
   } else {
     for (const FieldVerdict& field : result.fields) {
-      std::printf("%s: %s\n", PrintableText(field.field).c_str(),
-                  field.verified ? "verified" : "NOT verified");
-      if (!field.coverageNote.empty()) std::printf("  %s\n", field.coverageNote.c_str());
+      output.Out(Printf("%s: %s\n", PrintableText(field.field).c_str(),
+                        field.verified ? "verified" : "NOT verified"));
+      if (!field.coverageNote.empty()) output.Out("  " + field.coverageNote + "\n");
     }
   }
-  return status;
+  return run;
+}
+
+}  // namespace
+
+DocumentRun RunDocument(const Options& options, const DocumentJob& job,
+                        const std::optional<std::string>& password, DocumentOutput& output) {
+  // Check needs no key, and never asks for one.
+  CliPort port(PortSetup(options, job, options.command == Command::Check ? std::nullopt : password), output);
+  DocumentRun run;
+  switch (options.command) {
+    case Command::Show: run = Show(options, job, port, output); break;
+    case Command::Check: run = Check(options, job, port, output); break;
+    case Command::Export:
+    case Command::Render: run = WriteFiles(options, job, port, output); break;
+  }
+  run.stopped = port.stopped();
+  return run;
+}
+
+int RunSingleDocument(const Options& options, const std::optional<std::string>& password) {
+  DocumentJob job;
+  job.document = options.documents.front();
+  if (options.out) {
+    if (!MakeOutFolder(*options.out)) return kExitUsage;
+    job.outFolder = *options.out;
+  }
+  DocumentOutput output = DocumentOutput::Direct();
+  DocumentRun run = RunDocument(options, job, password, output);
+  if (options.json) {
+    std::printf("%s\n", run.json.c_str());
+    std::fflush(stdout);
+  }
+  return run.status;
 }
 
 }  // namespace kv::cli

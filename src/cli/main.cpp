@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "cli/batch_run.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/password.h"
 #include "cli/terminal_text.h"
+#include "crypto/decrypt_field_data.h"
 
 namespace {
 
@@ -38,20 +40,22 @@ int Run(const std::vector<std::string>& args) {
     std::printf("%s", options->commandNamed ? CommandHelp(options->command).c_str() : UsageText().c_str());
     return kExitOk;
   }
-  if (options->command == Command::Check) return RunCheck(*options);
-
+  const bool batch = IsBatch(*options);
   std::optional<std::string> password;
-  if (options->passwordFile) {
+  if (options->command == Command::Check) {
+    // Check needs no key.
+  } else if (options->passwordFile) {
     password = ReadPasswordFile(*options->passwordFile);
     if (!password) {
       std::fprintf(stderr, "keldravista-cli: cannot read the password file %s\n",
                    PrintableText(*options->passwordFile).c_str());
       return kExitUsage;
     }
+  } else if (batch && options->key && !kv::IsPemOrKeyPath(*options->key)) {
+    // Asked once for the whole batch, before any document starts.
+    password = PromptPassword("Password for " + PrintableText(*options->key) + ": ");
   }
-  int status = options->command == Command::Show     ? RunShow(*options, password)
-               : options->command == Command::Export ? RunExport(*options, password)
-                                                     : RunRender(*options, password);
+  int status = batch ? RunBatch(*options, password) : RunSingleDocument(*options, password);
   if (password) kv::SecureWipe(*password);
   return status;
 }

@@ -13,6 +13,7 @@
 #include "biometric/point_decoder.h"
 #include "graphs/graph_export.h"
 #include "support/cli_runner.h"
+#include "support/demo_documents.h"
 #include "support/kit_documents.h"
 #include "support/raster_image.h"
 
@@ -26,22 +27,7 @@ using test::Cli;
 using test::CliRun;
 using test::ReadOutput;
 
-// The demo set of the kit, written once for this test program.
-class Demo {
- public:
-  static const Demo& Get() {
-    static Demo demo;
-    return demo;
-  }
-  std::string operator/(const std::string& name) const { return dir_ / name; }
-  std::string KeyArgs() const {
-    return "--key " + KitQuote(dir_ / "operator.p12") + " --password-file " + KitQuote(dir_ / "operator.password");
-  }
-
- private:
-  Demo() { EXPECT_EQ(kittest::Kit("demo --out " + KitQuote(dir_.path().string())).status, 0); }
-  test::TempDir dir_;
-};
+using test::Demo;
 
 std::string Password() {
   std::string text(AsText(test::ReadFile(Demo::Get() / "operator.password")));
@@ -181,7 +167,13 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
       {"", 2, "no command given"},
       {"show", 2, "no document given"},
       {"show a.pdf --frobnicate", 2, "unknown option"},
-      {"show a.pdf b.pdf", 2, "one document at a time"},
+      {"show a.pdf b.pdf", 2, "[2012] The specified file is not a valid document!\n"},
+      {"show " + contract + " --json --jsonl", 2, "--json and --jsonl do not go together"},
+      {"show " + contract + " --jobs 0", 2, "--jobs needs a number of jobs from 1 to"},
+      {"show " + contract + " --time-limit 5", 2, "--time-limit needs --isolate"},
+      {"show " + contract + " --isolate --memory-limit lots", 2, "--memory-limit needs a number of megabytes"},
+      {"export " + contract + " --out x --layout deep", 2, "--layout needs document, tree or flat"},
+      {"check " + KitQuote(dir.path().string()), 2, "is a folder: give -r to walk it"},
       {"export " + contract, 2, "export needs --out DIR"},
       {"render " + contract, 2, "render needs --out DIR"},
       {"check " + contract + " --out x", 2, "unknown option"},
