@@ -16,12 +16,16 @@ namespace {
 
 // Tries before giving up on finding a free temporary name.
 constexpr int kNameAttempts = 16;
+// A temporary file is named ".kv-" + kSuffixLength random characters + ".tmp".
+constexpr std::string_view kTemporaryInfix = ".kv-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kSuffixLength = 12;
 
 std::string RandomSuffix() {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::random_device random;
   std::string suffix;
-  for (int i = 0; i < 12; ++i) suffix += kDigits[random() % (sizeof kDigits - 1)];
+  for (std::size_t i = 0; i < kSuffixLength; ++i) suffix += kDigits[random() % (sizeof kDigits - 1)];
   return suffix;
 }
 
@@ -40,12 +44,18 @@ StagedFile::Placed RenameNoReplace(const std::string& from, const std::string& t
 
 }  // namespace
 
+bool IsStagedTemporaryName(std::string_view name) {
+  return name.size() == kTemporaryInfix.size() + kSuffixLength + kTemporarySuffix.size() &&
+         name.substr(0, kTemporaryInfix.size()) == kTemporaryInfix &&
+         name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix;
+}
+
 std::optional<StagedFile> StagedFile::Create(const std::string& path, Access access) {
   std::size_t slash = path.rfind('/');
   std::string base = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
   const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string temporary = base + ".kv-" + RandomSuffix() + ".tmp";
+    std::string temporary = base + std::string(kTemporaryInfix) + RandomSuffix() + std::string(kTemporarySuffix);
     // O_EXCL: a fresh file or nothing; never a link, FIFO or file of another.
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {

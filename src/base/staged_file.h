@@ -51,4 +51,8 @@ class StagedFile {
   bool good_ = true;
 };
 
+// Whether `name` (a file name, no folder) has the form of the temporary
+// names StagedFile writes under: what a process killed while writing leaves.
+bool IsStagedTemporaryName(std::string_view name);
+
 }  // namespace kv

@@ -74,6 +74,7 @@ DocumentResult BatchJob::RunIsolated(const FoundDocument& document, const std::s
   IsolatedRun run = kv::cli::RunIsolated(args, input, limits);
   kv::SecureWipe(input);
   if (!run.failure.empty()) {
+    if (options_.out) RemoveHalfWritten(folder, *options_.out);
     DocumentResult result = Failed(document, kExitProblem, run.failure);
     if (!run.err.empty()) result.chunks.insert(result.chunks.begin(), {DocumentOutput::Stream::Err, run.err});
     return result;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/staged_file.h"
 #include "cli/terminal_text.h"
 
 namespace kv::cli {
@@ -55,6 +56,15 @@ std::string MakeDocumentFolder(const std::string& out, Layout layout, const Foun
   error = "cannot make a folder for the files at " + PrintableText(wanted.string()) + ": " +
           std::strerror(errno);
   return {};
+}
+
+void RemoveHalfWritten(const std::string& folder, const std::string& out) {
+  if (folder.empty() || fs::path(folder) == fs::path(out)) return;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (IsStagedTemporaryName(it->path().filename().string())) fs::remove(it->path(), ignored);
+  }
 }
 
 void RemoveIfEmpty(const std::string& folder, const std::string& out) {

@@ -18,6 +18,11 @@ bool MakeOutFolder(const std::string& out);
 std::string MakeDocumentFolder(const std::string& out, Layout layout, const FoundDocument& document,
                                std::string& error);
 
+// Removes what a document's process left half written when it was killed:
+// the temporary files in the document's own folder (never in --out itself,
+// which other documents may be writing into).
+void RemoveHalfWritten(const std::string& folder, const std::string& out);
+
 // Removes the folder made for a document when nothing was written into it.
 void RemoveIfEmpty(const std::string& folder, const std::string& out);
 
