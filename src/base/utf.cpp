@@ -55,7 +55,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     char32_t c = 0;
     std::size_t length = DecodeUtf16(text, i, c);
-    if (length == 0) c = 0xFFFD, length = 1;
+    if (length == 0) {
+      c = 0xFFFD;  // a lone surrogate
+      length = 1;
+    }
     AppendUtf8(out, c);
     i += length;
   }

@@ -30,7 +30,10 @@ std::string Utf16Hex(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t c = 0;
     std::size_t n = DecodeUtf8(utf8, i, c);
-    if (n == 0) c = static_cast<unsigned char>(utf8[i]), n = 1;
+    if (n == 0) {
+      c = static_cast<unsigned char>(utf8[i]);
+      n = 1;
+    }
     AppendUtf16(units, c);
     i += n;
   }
