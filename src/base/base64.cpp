@@ -1,87 +1,73 @@
 #include "base/base64.h"
 
-#include <array>
+#include <openssl/evp.h>
+
+#include <algorithm>
 
 namespace kv {
 namespace {
 
-constexpr char kAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<int, 256> MakeDecodeTable() {
-  std::array<int, 256> table{};
-  for (auto& v : table) v = -1;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
-  return table;
-}
-constexpr auto kDecode = MakeDecodeTable();
+// The library takes an int length: long texts go over in whole groups.
+constexpr std::size_t kDecodeChunk = std::size_t{4} << 20;  // characters
+constexpr std::size_t kEncodeChunk = std::size_t{3} << 20;  // bytes
 
 bool IsSkippable(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
+
+bool InAlphabet(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// OpenSSL decodes whole groups of four and reads '=' anywhere as zero bits,
+// so the text is checked here as we have always accepted it: blanks and line
+// breaks anywhere, padding only to close the last group of two or three
+// characters, and a missing padding tolerated. Returns the text padded to
+// whole groups, or nullopt.
+std::optional<std::string> WholeGroups(std::string_view text, std::size_t* padding) {
+  std::string groups;
+  groups.reserve(text.size() + 2);
+  *padding = 0;
+  for (char c : text) {
+    if (IsSkippable(c)) continue;
+    if (c == '=') {
+      ++*padding;
+    } else if (*padding > 0 || !InAlphabet(c)) {
+      return std::nullopt;  // data after the padding, or no Base64 at all
+    }
+    groups += c;
+  }
+  const std::size_t data = groups.size() - *padding;
+  if (data % 4 == 1) return std::nullopt;
+  const std::size_t missing = data % 4 == 0 ? 0 : 4 - data % 4;
+  if (*padding > 0 && *padding != missing) return std::nullopt;
+  groups.append(missing - *padding, '=');
+  *padding = missing;
+  return groups;
+}
 
 }  // namespace
 
 std::optional<Bytes> DecodeBase64(std::string_view text) {
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  std::uint32_t group = 0;
-  int filled = 0;
-  int padding = 0;
-  for (char c : text) {
-    if (IsSkippable(c)) continue;
-    if (c == '=') {
-      // Padding may only close a group of two or three characters.
-      if (filled + padding < 2) return std::nullopt;
-      ++padding;
-      if (filled + padding > 4) return std::nullopt;
-      continue;
-    }
-    if (padding > 0) return std::nullopt;  // data after the padding
-    int v = kDecode[static_cast<unsigned char>(c)];
-    if (v < 0) return std::nullopt;
-    group = (group << 6) | static_cast<std::uint32_t>(v);
-    if (++filled == 4) {
-      out.push_back(static_cast<std::uint8_t>(group >> 16));
-      out.push_back(static_cast<std::uint8_t>(group >> 8));
-      out.push_back(static_cast<std::uint8_t>(group));
-      group = 0;
-      filled = 0;
-    }
+  std::size_t padding = 0;
+  std::optional<std::string> groups = WholeGroups(text, &padding);
+  if (!groups) return std::nullopt;
+  Bytes out(groups->size() / 4 * 3);
+  for (std::size_t at = 0; at < groups->size(); at += kDecodeChunk) {
+    const int length = static_cast<int>(std::min(kDecodeChunk, groups->size() - at));
+    if (EVP_DecodeBlock(out.data() + at / 4 * 3, reinterpret_cast<const unsigned char*>(groups->data() + at),
+                        length) != length / 4 * 3)
+      return std::nullopt;
   }
-  if (padding > 0 && filled + padding != 4) return std::nullopt;
-  if (filled == 1) return std::nullopt;
-  if (filled == 2) {
-    out.push_back(static_cast<std::uint8_t>(group >> 4));
-  } else if (filled == 3) {
-    out.push_back(static_cast<std::uint8_t>(group >> 10));
-    out.push_back(static_cast<std::uint8_t>(group >> 2));
-  }
+  out.resize(out.size() - padding);  // the library counts the padded bytes too
   return out;
 }
 
 std::string EncodeBase64(ByteSpan bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    std::uint32_t g = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += kAlphabet[(g >> 18) & 63];
-    out += kAlphabet[(g >> 12) & 63];
-    out += kAlphabet[(g >> 6) & 63];
-    out += kAlphabet[g & 63];
+  std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');  // room for the library's closing NUL
+  for (std::size_t at = 0; at < bytes.size(); at += kEncodeChunk) {
+    const int length = static_cast<int>(std::min(kEncodeChunk, bytes.size() - at));
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + at / 3 * 4), bytes.data() + at, length);
   }
-  std::size_t rest = bytes.size() - i;
-  if (rest == 1) {
-    std::uint32_t g = bytes[i] << 16;
-    out += kAlphabet[(g >> 18) & 63];
-    out += kAlphabet[(g >> 12) & 63];
-    out += "==";
-  } else if (rest == 2) {
-    std::uint32_t g = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    out += kAlphabet[(g >> 18) & 63];
-    out += kAlphabet[(g >> 12) & 63];
-    out += kAlphabet[(g >> 6) & 63];
-    out += '=';
-  }
+  out.pop_back();
   return out;
 }
 

@@ -1,3 +1,8 @@
+// Our own reader on purpose, not an INI library: the settings files must be
+// read leniently as they stand, line by line (comments, stray lines and lines
+// before the first group skipped, CR line ends, blanks around names and
+// values), with values kept raw, quotes and all, where libraries would refuse
+// the file or interpret its values.
 #include "base/ini_file.h"
 
 #include "base/input_file.h"

@@ -20,6 +20,16 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (c >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(c);
+  }
+}
+
 namespace {
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -27,19 +37,27 @@ bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
+std::size_t DecodeUtf16(std::u16string_view text, std::size_t at, char32_t& c) {
+  if (at >= text.size()) return 0;
+  const char16_t unit = text[at];
+  if (IsHigh(unit) && at + 1 < text.size() && IsLow(text[at + 1])) {
+    c = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+    return 2;
+  }
+  if (IsHigh(unit) || IsLow(unit)) return 0;
+  c = unit;
+  return 1;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else if (IsHigh(c) || IsLow(c)) {
-      AppendUtf8(out, 0xFFFD);
-    } else {
-      AppendUtf8(out, c);
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    std::size_t length = DecodeUtf16(text, i, c);
+    if (length == 0) c = 0xFFFD, length = 1;
+    AppendUtf8(out, c);
+    i += length;
   }
   return out;
 }
@@ -79,13 +97,7 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
     char32_t c = 0;
     std::size_t length = DecodeUtf8(text, i, c);
     if (length == 0) return std::nullopt;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    AppendUtf16(out, c);
     i += length;
   }
   return out;
@@ -111,7 +123,7 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
 std::size_t CharacterCount(std::string_view utf8) {
   std::size_t count = 0;
   for (char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++count;
+    if (!IsUtf8Continuation(c)) ++count;
   return count;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/utf8.h"
+#include "base/utf.h"
 
 namespace kv::cli {
 namespace {
@@ -19,14 +19,15 @@ std::string PrintableText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t n = Utf8SequenceLength(text, i);
-    if (c == '\n') {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    char32_t c = 0;
+    const std::size_t n = DecodeUtf8(text, i, c);
+    if (byte == '\n') {
       out += ' ';
-    } else if (n == 0 || c < 0x20 || c == 0x7f) {
-      AppendEscaped(out, c);
-    } else if (n == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
-      AppendEscaped(out, static_cast<unsigned char>(text[i + 1]));  // U+0080..U+009F
+    } else if (n == 0) {
+      AppendEscaped(out, byte);
+    } else if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+      AppendEscaped(out, c);  // C0, DEL and C1 by their code
     } else {
       out.append(text.substr(i, n));
     }

@@ -7,20 +7,13 @@
 
 #include "base/base64.h"
 #include "base/input_file.h"
+#include "base/utf.h"
 #include "crypto/pkcs12_file.h"
 
 namespace kv {
 namespace {
 
 // Paths are UTF-8; lengths count characters, not bytes.
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++n;
-  }
-  return n;
-}
-
 bool PathLongEnough(const std::string& path) {
   return CharacterCount(path) >= kMinKeyPathCharacters;
 }

@@ -22,8 +22,7 @@ std::string DocumentName(const std::string& path) {
 std::string FirstCharacters(std::string_view text, std::size_t count) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    bool starts = (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80;
-    if (starts && characters++ == count) return std::string(text.substr(0, i));
+    if (!IsUtf8Continuation(text[i]) && characters++ == count) return std::string(text.substr(0, i));
   }
   return std::string(text);
 }
@@ -36,7 +35,7 @@ std::size_t FileNameLimit(const std::string& folder) {
 std::string FirstBytes(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return std::string(text);
   // Back to the start of the character that would be split.
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xc0) == 0x80) --bytes;
+  while (bytes > 0 && IsUtf8Continuation(text[bytes])) --bytes;
   return std::string(text.substr(0, bytes));
 }
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "base/json_reader.h"
+#include "signkit/json_text.h"
 #include "support/cli_runner.h"
 #include "support/demo_documents.h"
 
@@ -27,12 +27,12 @@ using test::Demo;
 using test::KitQuote;
 
 // Each line of `text` parsed as JSON on its own.
-std::vector<Json> JsonLines(const std::string& text) {
-  std::vector<Json> lines;
+std::vector<kitjson::Json> JsonLines(const std::string& text) {
+  std::vector<kitjson::Json> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     std::string error;
-    auto json = ParseJson(line, &error);
+    auto json = kitjson::ParseJsonText(line, &error);
     EXPECT_TRUE(json.has_value()) << error << ": " << line;
     if (json) lines.push_back(std::move(*json));
   }
@@ -80,11 +80,13 @@ TEST(Batch, FoldersAreWalkedForDocumentsByContentAndUnreadableFilesAreReported) 
   CliRun jsonl = Cli("check -r " + KitQuote(root) + " --jsonl --jobs 2");
   EXPECT_EQ(jsonl.status, 2) << jsonl.err;
   std::map<std::string, int> found;
-  for (const Json& line : JsonLines(jsonl.out)) {
-    EXPECT_TRUE(found.emplace(line["document"].text(), static_cast<int>(line["status"].number())).second)
-        << "twice: " << line["document"].text();
-    if (line["status"].number() == 2) {
-      EXPECT_NE(line["error"].text().find("cannot read"), std::string::npos);
+  for (const kitjson::Json& line : JsonLines(jsonl.out)) {
+    EXPECT_TRUE(
+        found.emplace(line.at("document").get<std::string>(), static_cast<int>(line.at("status").get<double>()))
+            .second)
+        << "twice: " << line.at("document").get<std::string>();
+    if (line.at("status").get<double>() == 2) {
+      EXPECT_NE(line.at("error").get<std::string>().find("cannot read"), std::string::npos);
     }
   }
   EXPECT_EQ(found, expected);
@@ -137,17 +139,17 @@ TEST(Batch, JsonLinesAreTheSingleDocumentsJsonWithItsStatus) {
   std::map<std::string, std::string> lines;
   for (std::string line; std::getline(in, line);) {
     std::string error;
-    auto json = ParseJson(line, &error);
+    auto json = kitjson::ParseJsonText(line, &error);
     ASSERT_TRUE(json.has_value()) << error << ": " << line;
-    lines[(*json)["document"].text()] = line;
+    lines[json->at("document").get<std::string>()] = line;
   }
   EXPECT_EQ(lines, singles);
 
   // --json: one array of the same objects, in the order given.
   CliRun array = Cli("show" + args + " " + Demo::Get().KeyArgs() + " --json");
-  Json json = test::ReadOutput(array.out);
-  ASSERT_EQ(json.items().size(), documents.size());
-  for (std::size_t i = 0; i < documents.size(); ++i) EXPECT_EQ(json.items()[i]["document"].text(), documents[i]);
+  kitjson::Json json = test::ReadOutput(array.out);
+  ASSERT_EQ(json.size(), documents.size());
+  for (std::size_t i = 0; i < documents.size(); ++i) EXPECT_EQ(json[i].at("document").get<std::string>(), documents[i]);
 }
 
 TEST(Batch, ExitStatusIsZeroWhenAllGaveZeroTwoWhenAnyCouldNotBeOpenedElseOne) {
@@ -268,7 +270,7 @@ TEST(Batch, CtrlCStopsWithoutHalfWrittenFilesAndSaysWhatWasDone) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 
   std::string err(AsText(test::ReadFile(dir / "stderr")));
-  std::vector<Json> lines = JsonLines(std::string(AsText(test::ReadFile(dir / "stdout"))));
+  std::vector<kitjson::Json> lines = JsonLines(std::string(AsText(test::ReadFile(dir / "stdout"))));
   EXPECT_GE(lines.size(), 1u);
   EXPECT_LT(lines.size(), static_cast<std::size_t>(kDocuments)) << "nothing was stopped";
   EXPECT_NE(err.find("; stopped: "), std::string::npos) << err;
@@ -280,9 +282,9 @@ TEST(Batch, CtrlCStopsWithoutHalfWrittenFilesAndSaysWhatWasDone) {
     EXPECT_EQ(bytes, it->second) << name;
   }
   // The documents reported done have all their files.
-  for (const Json& line : lines) {
-    if (line.Flag("stopped", false)) continue;
-    std::string folder = out + "/" + fs::path(line["document"].text()).filename().string();
+  for (const kitjson::Json& line : lines) {
+    if (kitjson::Flag(line, "stopped", false)) continue;
+    std::string folder = out + "/" + fs::path(line.at("document").get<std::string>()).filename().string();
     EXPECT_EQ(FilesBelow(folder).size(), referenceFiles.size()) << folder;
   }
 }
@@ -310,11 +312,12 @@ TEST(Batch, IsolatedDocumentsGiveTheSameResultsAndOneThatFailsIsReported) {
     SCOPED_TRACE(c.limits);
     CliRun run = Cli("check " + documents + " --jsonl --isolate " + c.limits, test::CliSetup{"", "", 120});
     EXPECT_EQ(run.status, 1) << run.err;
-    std::vector<Json> lines = JsonLines(run.out);
+    std::vector<kitjson::Json> lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 2u) << "the batch goes on after a failed document";
-    for (const Json& line : lines) {
-      EXPECT_EQ(line["status"].number(), 1);
-      EXPECT_NE(line["error"].text().find(c.error), std::string::npos) << line["error"].text();
+    for (const kitjson::Json& line : lines) {
+      EXPECT_EQ(line.at("status").get<double>(), 1);
+      const std::string error = line.at("error").get<std::string>();
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     EXPECT_NE(run.err.find("2 of 2 documents done, 2 with a problem"), std::string::npos) << run.err;
   }

@@ -9,7 +9,7 @@
 
 #include "app/show_signature_data.h"
 #include "app/string_table.h"
-#include "base/json_reader.h"
+#include "signkit/json_text.h"
 #include "biometric/point_decoder.h"
 #include "graphs/graph_export.h"
 #include "support/cli_runner.h"
@@ -48,29 +48,29 @@ TEST(Cli, ShowGivesTheSessionsResultsAsJson) {
 
     CliRun run = Cli("show " + KitQuote(document) + " " + Demo::Get().KeyArgs() + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
-    Json json = ReadOutput(run.out);
-    EXPECT_EQ(json["document"].text(), document);
-    EXPECT_TRUE(json["messages"].items().empty());
-    const auto& signatures = json["signatures"].items();
+    kitjson::Json json = ReadOutput(run.out);
+    EXPECT_EQ(json.at("document").get<std::string>(), document);
+    EXPECT_TRUE(json.at("messages").empty());
+    const auto& signatures = json.at("signatures");
     ASSERT_EQ(signatures.size(), h.port.views.size());
     for (std::size_t i = 0; i < signatures.size(); ++i) {
-      const Json& s = signatures[i];
+      const kitjson::Json& s = signatures[i];
       const SignatureView& view = h.port.views[i];
-      EXPECT_EQ(s["index"].number(), static_cast<double>(i + 1));
-      EXPECT_EQ(s["field"].text(), view.field);
-      EXPECT_EQ(s["version"].text(), view.info.version);
-      EXPECT_EQ(s["timestamp"].text(), view.info.timestamp);
-      EXPECT_EQ(s["padType"].text(), view.info.padType);
-      EXPECT_EQ(s["user"].text(), view.info.user);
-      EXPECT_EQ(s["pc"].text(), view.info.pc);
-      EXPECT_EQ(s["padId"].text(), view.info.padId);
-      EXPECT_TRUE(s["decrypted"].boolean());
+      EXPECT_EQ(s.at("index").get<double>(), static_cast<double>(i + 1));
+      EXPECT_EQ(s.at("field").get<std::string>(), view.field);
+      EXPECT_EQ(s.at("version").get<std::string>(), view.info.version);
+      EXPECT_EQ(s.at("timestamp").get<std::string>(), view.info.timestamp);
+      EXPECT_EQ(s.at("padType").get<std::string>(), view.info.padType);
+      EXPECT_EQ(s.at("user").get<std::string>(), view.info.user);
+      EXPECT_EQ(s.at("pc").get<std::string>(), view.info.pc);
+      EXPECT_EQ(s.at("padId").get<std::string>(), view.info.padId);
+      EXPECT_TRUE(s.at("decrypted").get<bool>());
       DecodedRecord decoded = DecodeRecord(view.record);
       ASSERT_EQ(decoded.status, kOk);
-      EXPECT_EQ(s["hwType"].number(), ReadI16(view.record.data() + 8));
-      EXPECT_EQ(s["points"].number(), decoded.data.penUpCount + decoded.data.penDownCount);
-      EXPECT_EQ(s["penDown"].number(), decoded.data.penDownCount);
-      EXPECT_EQ(s["durationMs"].number(), decoded.data.duration);
+      EXPECT_EQ(s.at("hwType").get<double>(), ReadI16(view.record.data() + 8));
+      EXPECT_EQ(s.at("points").get<double>(), decoded.data.penUpCount + decoded.data.penDownCount);
+      EXPECT_EQ(s.at("penDown").get<double>(), decoded.data.penDownCount);
+      EXPECT_EQ(s.at("durationMs").get<double>(), decoded.data.duration);
     }
   }
 }
@@ -90,19 +90,19 @@ TEST(Cli, ExportWritesTheFilesItListsAndSummarises) {
   CliRun run = Cli("export " + KitQuote(Demo::Get() / "scan.tif") + " --out " + KitQuote(folder) + " " +
                    Demo::Get().KeyArgs() + " --json");
   EXPECT_EQ(run.status, 0) << run.err;
-  Json json = ReadOutput(run.out);
-  EXPECT_EQ(json["written"].number(), 3);
-  EXPECT_EQ(json["total"].number(), 3);
+  kitjson::Json json = ReadOutput(run.out);
+  EXPECT_EQ(json.at("written").get<double>(), 3);
+  EXPECT_EQ(json.at("total").get<double>(), 3);
   std::set<std::string> listed;
-  for (const Json& file : json["files"].items()) listed.insert(file.text());
+  for (const kitjson::Json& file : json.at("files")) listed.insert(file.get<std::string>());
   std::set<std::string> expected;
   for (const char* name : {"scan.tif_001", "scan.tif_002", "scan.tif_003"})
     for (const char* ext : {".sdb", ".csv"}) expected.insert(folder + "/" + name + ext);
   EXPECT_EQ(listed, expected);
   for (const std::string& file : expected) EXPECT_FALSE(test::ReadFile(file).empty()) << file;
-  ASSERT_EQ(json["messages"].items().size(), 1u);
-  EXPECT_EQ(json["messages"].items()[0]["id"].number(), 2036);
-  EXPECT_EQ(json["messages"].items()[0]["text"].text(), "The 3 signatures from 3 exported successfully!");
+  ASSERT_EQ(json.at("messages").size(), 1u);
+  EXPECT_EQ(json.at("messages")[0].at("id").get<double>(), 2036);
+  EXPECT_EQ(json.at("messages")[0].at("text").get<std::string>(), "The 3 signatures from 3 exported successfully!");
   EXPECT_EQ(run.err, "[2036] The 3 signatures from 3 exported successfully!\n");
 }
 
@@ -124,12 +124,12 @@ TEST(Cli, RenderDrawsEachSignatureAsAnSvgNamedAsTheExportNamesItsFiles) {
   CliRun run = Cli("render " + KitQuote(pdf) + " --out " + KitQuote(dir / "render") + " " + keyArgs + " --json");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  Json json = ReadOutput(run.out);
-  EXPECT_EQ(json["written"].number(), 1);
-  EXPECT_EQ(json["total"].number(), 1);
-  EXPECT_TRUE(json["messages"].items().empty());
-  ASSERT_EQ(json["files"].items().size(), 1u);
-  const std::string svg = json["files"].items()[0].text();
+  kitjson::Json json = ReadOutput(run.out);
+  EXPECT_EQ(json.at("written").get<double>(), 1);
+  EXPECT_EQ(json.at("total").get<double>(), 1);
+  EXPECT_TRUE(json.at("messages").empty());
+  ASSERT_EQ(json.at("files").size(), 1u);
+  const std::string svg = json.at("files")[0].get<std::string>();
   EXPECT_EQ(svg, dir / "render/signed.pdf_Customer_001.svg");
   EXPECT_EQ(exported.out, dir / "export/signed.pdf_Customer_001.sdb\n" + dir / "export/signed.pdf_Customer_001.csv\n");
 
@@ -209,11 +209,11 @@ TEST(Cli, SettingsProblemsAreToldUnderTheCaptionAndCountAsWarnings) {
                    config.path().string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("[Valdrone Keldra Vista] FormatKeys/PointKey", 0), 0u) << run.err;
-  Json json = ReadOutput(run.out);
-  ASSERT_EQ(json["messages"].items().size(), 1u);
-  EXPECT_EQ(json["messages"].items()[0]["id"].number(), 0);
-  EXPECT_EQ(json["messages"].items()[0]["caption"].text(), "Valdrone Keldra Vista");
-  EXPECT_EQ(json["signatures"].items().size(), 3u);  // the built-in key still holds
+  kitjson::Json json = ReadOutput(run.out);
+  ASSERT_EQ(json.at("messages").size(), 1u);
+  EXPECT_EQ(json.at("messages")[0].at("id").get<double>(), 0);
+  EXPECT_EQ(json.at("messages")[0].at("caption").get<std::string>(), "Valdrone Keldra Vista");
+  EXPECT_EQ(json.at("signatures").size(), 3u);  // the built-in key still holds
 }
 
 TEST(Cli, CheckReportsEachFieldAndTheDocument) {
@@ -234,17 +234,17 @@ TEST(Cli, CheckReportsEachFieldAndTheDocument) {
     SCOPED_TRACE(c.document);
     CliRun run = Cli("check " + KitQuote(c.document) + " --json");
     EXPECT_EQ(run.status, c.status) << run.err;
-    Json json = ReadOutput(run.out);
-    const auto& fields = json["fields"].items();
+    kitjson::Json json = ReadOutput(run.out);
+    const auto& fields = json.at("fields");
     ASSERT_EQ(fields.size(), c.fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      EXPECT_EQ(fields[i]["field"].text(), c.fields[i]);
-      EXPECT_EQ(fields[i]["verified"].boolean(), c.status == 0);
+      EXPECT_EQ(fields[i].at("field").get<std::string>(), c.fields[i]);
+      EXPECT_EQ(fields[i].at("verified").get<bool>(), c.status == 0);
     }
-    EXPECT_FALSE(json["messages"].items().empty());
+    EXPECT_FALSE(json.at("messages").empty());
     if (c.fields.empty()) {
-      EXPECT_EQ(json["messages"].items()[0]["id"].number(), 2049);
-      EXPECT_EQ(json["messages"].items()[0]["text"].text(), LoadString(2049, Language::English));
+      EXPECT_EQ(json.at("messages")[0].at("id").get<double>(), 2049);
+      EXPECT_EQ(json.at("messages")[0].at("text").get<std::string>(), LoadString(2049, Language::English));
     }
   }
 }
@@ -274,12 +274,12 @@ TEST(Cli, DocumentTextIsEscapedInJsonAndOnTheTerminal) {
   CliRun json = Cli(args + " --json");
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_NE(json.out.find("\\u001b"), std::string::npos);
-  Json value = ReadOutput(json.out);
-  ASSERT_EQ(value["signatures"].items().size(), 1u);
-  const Json& s = value["signatures"].items()[0];
-  EXPECT_EQ(s["field"].text(), "Say \"hi\"\\now");
+  kitjson::Json value = ReadOutput(json.out);
+  ASSERT_EQ(value.at("signatures").size(), 1u);
+  const kitjson::Json& s = value.at("signatures")[0];
+  EXPECT_EQ(s.at("field").get<std::string>(), "Say \"hi\"\\now");
   // U+FFFD in place of the stray byte.
-  EXPECT_EQ(s["user"].text(), "An\x1b" "a \xef\xbf\xbd" "Berg");
+  EXPECT_EQ(s.at("user").get<std::string>(), "An\x1b" "a \xef\xbf\xbd" "Berg");
 
   CliRun text = Cli(args);
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
@@ -301,13 +301,13 @@ TEST(Cli, RenderWithGraphsWritesTheSevenGraphsOfEachSignature) {
   const std::string render = "render " + KitQuote(pdf) + " --out " + KitQuote(dir / "render") + " " + keyArgs;
   CliRun run = Cli(render + " --graphs --json");
   ASSERT_EQ(run.status, 0) << run.err;
-  Json json = ReadOutput(run.out);
-  EXPECT_EQ(json["written"].number(), 1);
-  ASSERT_EQ(json["files"].items().size(), 15u);
+  kitjson::Json json = ReadOutput(run.out);
+  EXPECT_EQ(json.at("written").get<double>(), 1);
+  ASSERT_EQ(json.at("files").size(), 15u);
   const std::string stem = dir / "render/signed.pdf_Customer_001";
-  EXPECT_EQ(json["files"].items()[0].text(), stem + ".svg");
-  EXPECT_EQ(json["files"].items()[5].text(), stem + "-velocity-t.svg");
-  EXPECT_EQ(json["files"].items()[6].text(), stem + "-velocity-t.csv");
+  EXPECT_EQ(json.at("files")[0].get<std::string>(), stem + ".svg");
+  EXPECT_EQ(json.at("files")[5].get<std::string>(), stem + "-velocity-t.svg");
+  EXPECT_EQ(json.at("files")[6].get<std::string>(), stem + "-velocity-t.csv");
 
   // Eight points in two strokes of four: a header and one line per point.
   const std::string csv(AsText(test::ReadFile(stem + "-velocity-pts.csv")));
@@ -326,7 +326,7 @@ TEST(Cli, RenderWithGraphsWritesTheSevenGraphsOfEachSignature) {
   // Again: every file gets a new name, none is replaced.
   CliRun again = Cli(render + " --graphs --json");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(ReadOutput(again.out)["files"].items()[5].text(), stem + "-velocity-t-2.svg");
+  EXPECT_EQ(ReadOutput(again.out).at("files")[5].get<std::string>(), stem + "-velocity-t-2.svg");
 
   // --graphs belongs to render only.
   EXPECT_EQ(Cli("show " + KitQuote(pdf) + " --graphs").status, 2);

@@ -37,10 +37,10 @@ std::string FieldWithWidgetKid() {
 }
 
 // The check's JSON fields of `document`.
-std::vector<Json> CheckedFields(const std::string& document, int status) {
+std::vector<kitjson::Json> CheckedFields(const std::string& document, int status) {
   CliRun run = Cli("check " + KitQuote(document) + " --json");
   EXPECT_EQ(run.status, status) << run.err;
-  return ReadOutput(run.out)["fields"].items();
+  return ReadOutput(run.out).at("fields").get<std::vector<kitjson::Json>>();
 }
 
 TEST(ForeignDocuments, ValueOnTheWidgetKidIsTheFieldsSignature) {
@@ -55,10 +55,10 @@ TEST(ForeignDocuments, ValueOnTheWidgetKidIsTheFieldsSignature) {
   for (const std::string& document : {byPdfsig, byMutool}) {
     SCOPED_TRACE(document);
     ASSERT_TRUE(tools.PdfsigSaysValid(document));
-    std::vector<Json> fields = CheckedFields(document, 0);
+    std::vector<kitjson::Json> fields = CheckedFields(document, 0);
     ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields[0]["field"].text(), "Sig1");
-    EXPECT_TRUE(fields[0]["verified"].boolean());
+    EXPECT_EQ(fields[0].at("field").get<std::string>(), "Sig1");
+    EXPECT_TRUE(fields[0].at("verified").get<bool>());
     // A signed field without biometric data: not "not yet signed" (2039).
     CliRun show = Cli("show " + KitQuote(document) + " " + test::SharedKeyArgs());
     EXPECT_NE(show.err.find("[2054] The biometric data for Sig1 could not be read."), std::string::npos)
@@ -66,7 +66,7 @@ TEST(ForeignDocuments, ValueOnTheWidgetKidIsTheFieldsSignature) {
     EXPECT_EQ(show.err.find("[2039]"), std::string::npos);
   }
   // pdfsig writes the reason as lower-case hex UTF-16: it reads as text.
-  EXPECT_EQ(CheckedFields(byPdfsig, 0)[0]["reason"].text(), "Approved by me");
+  EXPECT_EQ(CheckedFields(byPdfsig, 0)[0].at("reason").get<std::string>(), "Approved by me");
   std::string mutool;
   test::Run("mutool sign -v " + KitQuote(byMutool) + " 2>&1", &mutool);
   EXPECT_NE(mutool.find("unchanged since signing"), std::string::npos) << mutool;
@@ -107,9 +107,9 @@ TEST(ForeignDocuments, CadesDetachedSignatureIsVerifiedAsTheDetachedMessageItIs)
   std::string report = tools.PdfsigReport(cades);
   ASSERT_NE(report.find("Signature Type: ETSI.CAdES.detached"), std::string::npos) << report;
   ASSERT_TRUE(tools.PdfsigSaysValid(cades)) << report;
-  std::vector<Json> fields = CheckedFields(cades, 0);
+  std::vector<kitjson::Json> fields = CheckedFields(cades, 0);
   ASSERT_EQ(fields.size(), 1u);
-  EXPECT_TRUE(fields[0]["verified"].boolean());
+  EXPECT_TRUE(fields[0].at("verified").get<bool>());
 }
 
 TEST(ForeignDocuments, EncryptedDocumentsAreReadWhereNoPasswordIsNeeded) {
@@ -130,27 +130,27 @@ TEST(ForeignDocuments, EncryptedDocumentsAreReadWhereNoPasswordIsNeeded) {
     ASSERT_TRUE(tools.AddSignature(encrypted, signed_, "Checked")) << tools.log;
 
     CliRun show = Cli("show " + KitQuote(signed_) + " " + test::SharedKeyArgs() + " --json");
-    Json shown = ReadOutput(show.out);
-    const auto& signatures = shown["signatures"].items();
+    kitjson::Json shown = ReadOutput(show.out);
+    const auto& signatures = shown.at("signatures");
     ASSERT_EQ(signatures.size(), 2u) << show.err;
-    EXPECT_EQ(signatures[0]["user"].text(), "Anna Berg");
-    EXPECT_EQ(signatures[1]["user"].text(), "Ben Roth");
-    for (const Json& s : signatures) EXPECT_TRUE(s["decrypted"].boolean());
+    EXPECT_EQ(signatures[0].at("user").get<std::string>(), "Anna Berg");
+    EXPECT_EQ(signatures[1].at("user").get<std::string>(), "Ben Roth");
+    for (const kitjson::Json& s : signatures) EXPECT_TRUE(s.at("decrypted").get<bool>());
 
     CliRun exported = Cli("export " + KitQuote(signed_) + " --out " + KitQuote(dir / ("out-" + c.name)) + " " +
                           test::SharedKeyArgs() + " --json");
-    EXPECT_EQ(ReadOutput(exported.out)["written"].number(), 2) << exported.err;
+    EXPECT_EQ(ReadOutput(exported.out).at("written").get<double>(), 2) << exported.err;
 
     // The kit's fields carry no signature over the file, but their texts
     // read deciphered. (pdfsig puts its new widget on the page and leaves
     // the form's field list as it was, so the form has these two fields.)
     ASSERT_TRUE(tools.PdfsigSaysValid(signed_));
-    std::vector<Json> fields = CheckedFields(signed_, 1);
+    std::vector<kitjson::Json> fields = CheckedFields(signed_, 1);
     ASSERT_EQ(fields.size(), 2u);
-    EXPECT_EQ(fields[0]["name"].text(), "Anna");
-    EXPECT_EQ(fields[0]["reason"].text(), "Contract");
-    EXPECT_EQ(fields[1]["name"].text(), "Ben");
-    EXPECT_EQ(fields[1]["reason"].text(), "Witness");
+    EXPECT_EQ(fields[0].at("name").get<std::string>(), "Anna");
+    EXPECT_EQ(fields[0].at("reason").get<std::string>(), "Contract");
+    EXPECT_EQ(fields[1].at("name").get<std::string>(), "Ben");
+    EXPECT_EQ(fields[1].at("reason").get<std::string>(), "Witness");
   }
 
   std::string locked = dir / "locked.pdf";
@@ -186,19 +186,19 @@ TEST(SignatureCoverage, CheckSaysWhatTheSignatureCoversAsPdfsigDoes) {
 
     CliRun run = Cli("check " + KitQuote(document) + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
-    Json json = ReadOutput(run.out);
-    ASSERT_EQ(json["fields"].items().size(), 1u);
-    const Json& field = json["fields"].items()[0];
-    EXPECT_TRUE(field["verified"].boolean());
-    EXPECT_EQ(field["coversWholeDocument"].boolean(), whole);
-    EXPECT_EQ(field["signedBytes"].number(), PdfsigSignedBytes(report));
-    EXPECT_EQ(field["fileBytes"].number(), static_cast<double>(fs::file_size(document)));
+    kitjson::Json json = ReadOutput(run.out);
+    ASSERT_EQ(json.at("fields").size(), 1u);
+    const kitjson::Json& field = json.at("fields")[0];
+    EXPECT_TRUE(field.at("verified").get<bool>());
+    EXPECT_EQ(field.at("coversWholeDocument").get<bool>(), whole);
+    EXPECT_EQ(field.at("signedBytes").get<double>(), PdfsigSignedBytes(report));
+    EXPECT_EQ(field.at("fileBytes").get<double>(), static_cast<double>(fs::file_size(document)));
 
     // The verdict's box and the text output carry the line when not whole.
     const std::string line = "The signature does not cover the whole document: " +
                              std::to_string(PdfsigSignedBytes(report)) + " of its " +
                              std::to_string(fs::file_size(document)) + " bytes are signed.";
-    std::string verdict = json["messages"].items()[0]["text"].text();
+    std::string verdict = json.at("messages")[0].at("text").get<std::string>();
     EXPECT_EQ(verdict.rfind("--- V A L I D ----", 0), 0u);
     EXPECT_EQ(verdict.find("\n\n" + line) != std::string::npos, !whole) << verdict;
     CliRun text = Cli("check " + KitQuote(document));

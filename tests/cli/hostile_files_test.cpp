@@ -108,7 +108,7 @@ TEST(HostileFiles, ExportsOfTwoDocumentsOfOneNameNeverMix) {
   CliRun again = Cli("export " + KitQuote(second) + " --out " + KitQuote(out) + " --json");
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("[2029]"), std::string::npos) << again.err;
-  EXPECT_EQ(ReadOutput(again.out)["written"].number(), 0);
+  EXPECT_EQ(ReadOutput(again.out).at("written").get<double>(), 0);
   EXPECT_EQ(FilesIn(out), alone[0]);
   // The same document again finds its own files: nothing to do, no failure.
   EXPECT_EQ(Cli("export " + KitQuote(first) + " --out " + KitQuote(out)).status, 0);
@@ -165,9 +165,9 @@ TEST(HostileFiles, FullDiskLeavesNoPartialFileAndFails) {
   CliRun run = Cli("export " + KitQuote(tiff) + " --out " + KitQuote(out) + " --json", CliSetup{"", disk.Before(), 60});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("[2029] Failed to store of the signature data!"), std::string::npos) << run.err;
-  Json json = ReadOutput(run.out);
-  EXPECT_EQ(json["written"].number(), 0);
-  EXPECT_TRUE(json["files"].items().empty());
+  kitjson::Json json = ReadOutput(run.out);
+  EXPECT_EQ(json.at("written").get<double>(), 0);
+  EXPECT_TRUE(json.at("files").empty());
   EXPECT_TRUE(FilesIn(out).empty());
 }
 
@@ -201,15 +201,15 @@ TEST(HostileNames, ExportNamesFitTheFileSystemAndTheJsonNamesThem) {
     fs::remove_all(out);
     CliRun run = Cli("export " + KitQuote(pdf) + " --out " + KitQuote(out) + " " + test::SharedKeyArgs() + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
-    Json json = ReadOutput(run.out);
-    EXPECT_EQ(json["written"].number(), 1);
-    const auto& files = json["files"].items();
+    kitjson::Json json = ReadOutput(run.out);
+    EXPECT_EQ(json.at("written").get<double>(), 1);
+    const auto& files = json.at("files");
     ASSERT_EQ(files.size(), 2u);
-    for (const Json& file : files) {
-      std::string name = fs::path(file.text()).filename().string();
+    for (const kitjson::Json& file : files) {
+      std::string name = fs::path(file.get<std::string>()).filename().string();
       EXPECT_LE(name.size(), 255u);
       EXPECT_TRUE(name.ends_with("_001.sdb") || name.ends_with("_001.csv")) << name;
-      EXPECT_TRUE(fs::exists(file.text())) << file.text();
+      EXPECT_TRUE(fs::exists(file.get<std::string>())) << file.get<std::string>();
     }
   }
 }
@@ -219,10 +219,10 @@ TEST(HostileNames, DocumentNameThatIsNotUtf8StillNamesTheFilesInJson) {
   std::string tiff = PlainTiff(dir, "caf\xe9.tif", {"Anna"});
   CliRun run = Cli("export " + KitQuote(tiff) + " --out " + KitQuote(dir / "out") + " --json");
   EXPECT_EQ(run.status, 0) << run.err;
-  Json json = ReadOutput(run.out);
-  const auto& files = json["files"].items();
+  kitjson::Json json = ReadOutput(run.out);
+  const auto& files = json.at("files");
   ASSERT_EQ(files.size(), 2u);
-  for (const Json& file : files) EXPECT_TRUE(fs::exists(file.text())) << file.text();
+  for (const kitjson::Json& file : files) EXPECT_TRUE(fs::exists(file.get<std::string>())) << file.get<std::string>();
   EXPECT_EQ(FilesIn(dir / "out").size(), 2u);
 }
 

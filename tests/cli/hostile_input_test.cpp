@@ -28,15 +28,15 @@ TEST(HostileDocuments, DeeplyNestedSealInformationIsReadWithoutCrashing) {
 
   CliRun show = Cli("show " + KitQuote(pdf) + " " + test::SharedKeyArgs() + " --json");
   ASSERT_EQ(show.status, 0) << show.err;
-  Json shown = ReadOutput(show.out);
-  ASSERT_EQ(shown["signatures"].items().size(), 1u);
-  EXPECT_TRUE(shown["signatures"].items()[0]["decrypted"].boolean());
-  EXPECT_EQ(shown["signatures"].items()[0]["timestamp"].text(), "x");
+  kitjson::Json shown = ReadOutput(show.out);
+  ASSERT_EQ(shown.at("signatures").size(), 1u);
+  EXPECT_TRUE(shown.at("signatures")[0].at("decrypted").get<bool>());
+  EXPECT_EQ(shown.at("signatures")[0].at("timestamp").get<std::string>(), "x");
 
   CliRun exported = Cli("export " + KitQuote(pdf) + " --out " + KitQuote(dir / "out") + " " +
                         test::SharedKeyArgs() + " --json");
   ASSERT_EQ(exported.status, 0) << exported.err;
-  EXPECT_EQ(ReadOutput(exported.out)["written"].number(), 1);
+  EXPECT_EQ(ReadOutput(exported.out).at("written").get<double>(), 1);
 }
 
 TEST(HostileDocuments, DeepPageTreeInAnObjectStreamIsRead) {
@@ -88,8 +88,8 @@ TEST(HostileResources, RecordOfRepeatedBlocksIsNotDecrypted) {
 
   CliRun run = Cli("show " + KitQuote(pdf) + " " + test::SharedKeyArgs() + " --json");
   EXPECT_EQ(run.status, 1) << run.err;
-  Json json = ReadOutput(run.out);
-  for (const Json& s : json["signatures"].items()) EXPECT_FALSE(s["decrypted"].boolean());
+  kitjson::Json json = ReadOutput(run.out);
+  for (const kitjson::Json& s : json.at("signatures")) EXPECT_FALSE(s.at("decrypted").get<bool>());
 }
 
 TEST(HostileResources, SealFieldsBeyondTheCapAreNotReadAndTheUserIsTold) {
@@ -107,7 +107,7 @@ TEST(HostileResources, SealFieldsBeyondTheCapAreNotReadAndTheUserIsTold) {
   EXPECT_NE(run.err.find("[2100] This document has 201 signature fields; only the first 200 are read."),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(ReadOutput(run.out)["signatures"].items().size(), static_cast<std::size_t>(kMaxSealFields));
+  EXPECT_EQ(ReadOutput(run.out).at("signatures").size(), static_cast<std::size_t>(kMaxSealFields));
 }
 
 TEST(HostileResources, TiffBeyondThePageCapIsRefused) {

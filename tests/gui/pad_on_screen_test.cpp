@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "base/json_reader.h"
+#include "signkit/json_text.h"
 #include "components/qt/pad_capture_window.h"
 #include "gui/mark_pixels.h"
 #include "gui/pad_strokes.h"
@@ -61,21 +61,21 @@ TEST(PadOnScreen, AStrokeDrawnWithMouseAndPenComesBackInTheRecord) {
   kittest::RunResult inspected = kittest::Kit("inspect --in " + kittest::Quote(dir / "captured.sdb"));
   ASSERT_EQ(inspected.status, 0) << inspected.output;
   std::string error;
-  std::optional<Json> description = ParseJson(inspected.output, &error);
+  std::optional<kitjson::Json> description = kitjson::ParseJsonText(inspected.output, &error);
   ASSERT_TRUE(description) << error;
-  EXPECT_EQ((*description)["hwType"].number(), 101);
-  EXPECT_EQ((*description)["values"].items()[2].number(), 3200);
-  const std::vector<Json>& strokes = (*description)["strokeData"].items();
+  EXPECT_EQ(description->at("hwType").get<double>(), 101);
+  EXPECT_EQ(description->at("values")[2].get<double>(), 3200);
+  const kitjson::Json& strokes = description->at("strokeData");
   ASSERT_EQ(strokes.size(), 2u);
   std::size_t next = 0;
-  for (const Json& stroke : strokes) {
-    for (const Json& point : stroke.items()) {
+  for (const kitjson::Json& stroke : strokes) {
+    for (const kitjson::Json& point : stroke) {
       ASSERT_LT(next, drawn.size());
       SCOPED_TRACE(next);
-      EXPECT_NEAR(point.items()[0].number(), drawn[next].x, 1);
-      EXPECT_NEAR(point.items()[1].number(), drawn[next].y, 1);
-      EXPECT_EQ(point.items()[2].number(), drawn[next].pressure);
-      EXPECT_EQ(&point == &stroke.items().front(), drawn[next].strokeStart);
+      EXPECT_NEAR(point[0].get<double>(), drawn[next].x, 1);
+      EXPECT_NEAR(point[1].get<double>(), drawn[next].y, 1);
+      EXPECT_EQ(point[2].get<double>(), drawn[next].pressure);
+      EXPECT_EQ(&point == &stroke.front(), drawn[next].strokeStart);
       ++next;
     }
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/json_reader.h"
+#include "signkit/json_text.h"
 #include "support/kit_documents.h"
 #include "support/test_files.h"
 
@@ -63,11 +63,11 @@ inline CliRun Cli(const std::string& args, const std::string& config = "") {
 }
 
 // The tool's output, which must be strictly valid JSON.
-inline Json ReadOutput(const std::string& text) {
+inline kitjson::Json ReadOutput(const std::string& text) {
   std::string error;
-  auto value = ParseJson(text, &error);
+  auto value = kitjson::ParseJsonText(text, &error);
   EXPECT_TRUE(value.has_value()) << "not valid JSON (" << error << "):\n" << text;
-  return value.value_or(Json{});
+  return value.value_or(kitjson::Json{});
 }
 
 }  // namespace kv::test

@@ -52,7 +52,7 @@ std::optional<Json> ReadSpec(const std::string& path, std::string* error) {
     return std::nullopt;
   }
   std::string parseError;
-  auto json = ParseJson(AsText(*text), &parseError);
+  auto json = kitjson::ParseJsonText(AsText(*text), &parseError);
   if (!json) *error = path + ": " + parseError;
   return json;
 }
@@ -66,12 +66,13 @@ const std::set<std::string> kRecordSwitches = {"--no-deflate", "--blowfish"};
 bool RecordFromOptions(const Options& o, RecordSpec* record, std::uint64_t* seedOut, std::string* error) {
   std::optional<std::uint64_t> seed;
   if (!ReadSeed(o, &seed, error)) return false;
-  Json desc = Json::MakeObject();
+  Json desc = Json::object();
   if (o.Has("--spec")) {
     auto json = ReadSpec(o.Get("--spec"), error);
     if (!json) return false;
     desc = *json;
   }
+  if (desc.is_null()) desc = Json::object();  // a null description reads as an empty one
   struct IntOption {
     const char* option;
     const char* key;
@@ -83,11 +84,13 @@ bool RecordFromOptions(const Options& o, RecordSpec* record, std::uint64_t* seed
                               IntOption{"--hwtype", "hwType", -32768, 32767}}) {
     long long v = 0;
     if (!o.GetInt(io.option, io.lo, io.hi, &v, error)) return false;
-    if (o.Has(io.option)) desc.Set(io.key, Json::MakeNumber(static_cast<double>(v)));
+    if (o.Has(io.option) && desc.is_object()) desc[io.key] = v;
   }
-  if (o.Has("--no-deflate")) desc.Set("deflate", Json::MakeBool(false));
-  if (o.Has("--blowfish")) desc.Set("blowfish", Json::MakeBool(true));
-  *seedOut = seed.value_or(static_cast<std::uint64_t>(desc.Int("seed", 1)));
+  if (desc.is_object()) {
+    if (o.Has("--no-deflate")) desc["deflate"] = false;
+    if (o.Has("--blowfish")) desc["blowfish"] = true;
+  }
+  *seedOut = seed.value_or(static_cast<std::uint64_t>(kitjson::Int(desc, "seed", 1)));
   return ParseRecordSpec(desc, *seedOut, 0, record, error);
 }
 

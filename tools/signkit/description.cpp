@@ -5,6 +5,9 @@
 #include "strokes.h"
 
 namespace kv::signkit {
+
+using namespace kitjson;
+
 namespace {
 
 bool Fail(std::string* error, std::string text) {
@@ -15,11 +18,11 @@ bool Fail(std::string* error, std::string text) {
 template <typename T>
 bool Choose(const Json& obj, std::string_view key, std::initializer_list<std::pair<const char*, T>> table, T* out,
             std::string* error) {
-  if (!obj.Has(key)) return true;
-  const Json& v = obj[key];
-  if (v.IsString())
+  if (!Has(obj, key)) return true;
+  const Json& v = Member(obj, key);
+  if (v.is_string())
     for (const auto& [name, value] : table)
-      if (v.text() == name) {
+      if (v.get_ref<const std::string&>() == name) {
         *out = value;
         return true;
       }
@@ -29,24 +32,24 @@ bool Choose(const Json& obj, std::string_view key, std::initializer_list<std::pa
 }
 
 bool ReadInt16(const Json& obj, std::string_view key, std::int16_t* out, std::string* error) {
-  if (!obj.Has(key)) return true;
-  std::int64_t v = obj.Int(key, 0);
-  if (!obj[key].IsNumber() || v < -32768 || v > 32767)
+  if (!Has(obj, key)) return true;
+  std::int64_t v = Int(obj, key, 0);
+  if (!Member(obj, key).is_number() || v < -32768 || v > 32767)
     return Fail(error, "\"" + std::string(key) + "\" must be a 16-bit integer");
   *out = static_cast<std::int16_t>(v);
   return true;
 }
 
 bool ReadSigner(const Json& obj, Signer* s, std::string* error) {
-  s->user = obj.Str("user", s->user);
-  s->machine = obj.Str("machine", s->machine);
-  s->padSerial = obj.Str("padSerial", s->padSerial);
-  s->padModel = obj.Str("padModel", s->padModel);
-  s->modelNumber = static_cast<int>(obj.Int("modelNumber", s->modelNumber));
-  s->time = obj.Str("time", s->time);
-  s->name = obj.Str("signerName", s->name);
-  s->reason = obj.Str("reason", s->reason);
-  s->location = obj.Str("location", s->location);
+  s->user = Str(obj, "user", s->user);
+  s->machine = Str(obj, "machine", s->machine);
+  s->padSerial = Str(obj, "padSerial", s->padSerial);
+  s->padModel = Str(obj, "padModel", s->padModel);
+  s->modelNumber = static_cast<int>(Int(obj, "modelNumber", s->modelNumber));
+  s->time = Str(obj, "time", s->time);
+  s->name = Str(obj, "signerName", s->name);
+  s->reason = Str(obj, "reason", s->reason);
+  s->location = Str(obj, "location", s->location);
   if (SignerTime(s->time) == 0) return Fail(error, "\"time\" must be YYYYMMDDhhmmss");
   return true;
 }
@@ -78,39 +81,39 @@ std::time_t SignerTime(const std::string& time) {
 
 bool ParseRecordSpec(const Json& json, std::uint64_t seed, std::uint64_t salt, RecordSpec* out, std::string* error) {
   RecordSpec r;
-  if (!json.IsNull() && !json.IsObject()) return Fail(error, "\"record\" must be an object");
-  std::int64_t format = json.Int("format", 10);
+  if (!json.is_null() && !json.is_object()) return Fail(error, "\"record\" must be an object");
+  std::int64_t format = Int(json, "format", 10);
   if (format < 0 || format > 0xffffffffll) return Fail(error, "\"format\" out of range");
   r.format = static_cast<std::uint32_t>(format);
-  r.secondWord = static_cast<std::uint32_t>(json.Int("secondWord", 0));
-  r.deflate = json.Flag("deflate", true);
-  r.blowfish = json.Flag("blowfish", false);
-  r.encryptedFlag = json.Flag("encryptedFlag", false);
+  r.secondWord = static_cast<std::uint32_t>(Int(json, "secondWord", 0));
+  r.deflate = Flag(json, "deflate", true);
+  r.blowfish = Flag(json, "blowfish", false);
+  r.encryptedFlag = Flag(json, "encryptedFlag", false);
   if (!ReadInt16(json, "hwType", &r.hwType, error) || !ReadInt16(json, "sampleInterval", &r.sampleInterval, error))
     return false;
-  const Json& values = json["values"];
-  if (!values.IsNull()) {
-    if (!values.IsArray() || values.items().size() != 4) return Fail(error, "\"values\" must hold four numbers");
+  const Json& values = Member(json, "values");
+  if (!values.is_null()) {
+    if (!values.is_array() || Items(values).size() != 4) return Fail(error, "\"values\" must hold four numbers");
     std::int16_t* dst[4] = {&r.valueA, &r.valueB, &r.valueC, &r.valueD};
     for (int i = 0; i < 4; ++i) {
-      double v = values.items()[i].number();
+      double v = Number(Items(values)[i]);
       if (!(v >= -32768 && v <= 32767)) return Fail(error, "\"values\" must be 16-bit integers");
       *dst[i] = static_cast<std::int16_t>(std::lround(v));
     }
   }
-  const Json& given = json["strokeData"];
-  if (given.IsArray()) {
+  const Json& given = Member(json, "strokeData");
+  if (given.is_array()) {
     // Explicit strokes: [[[x, y, p, t], ...], ...]
-    for (const Json& stroke : given.items()) {
-      if (!stroke.IsArray()) return Fail(error, "\"strokeData\" must be an array of strokes");
+    for (const Json& stroke : Items(given)) {
+      if (!stroke.is_array()) return Fail(error, "\"strokeData\" must be an array of strokes");
       Stroke s;
-      for (const Json& pt : stroke.items()) {
-        if (!pt.IsArray() || pt.items().size() < 2 || pt.items().size() > 4)
+      for (const Json& pt : Items(stroke)) {
+        if (!pt.is_array() || Items(pt).size() < 2 || Items(pt).size() > 4)
           return Fail(error, "a point is [x, y] or [x, y, p] or [x, y, p, t]");
         PenPoint p;
         std::int32_t* dst[4] = {&p.x, &p.y, &p.p, &p.t};
-        for (std::size_t i = 0; i < pt.items().size(); ++i) {
-          double v = pt.items()[i].number();
+        for (std::size_t i = 0; i < Items(pt).size(); ++i) {
+          double v = Number(Items(pt)[i]);
           if (!(std::fabs(v) <= 2147483647.0)) return Fail(error, "point values must fit 32 bits");
           *dst[i] = static_cast<std::int32_t>(std::llround(v));
         }
@@ -120,8 +123,8 @@ bool ParseRecordSpec(const Json& json, std::uint64_t seed, std::uint64_t salt, R
     }
   } else {
     StrokeShape shape;
-    shape.strokes = static_cast<int>(json.Int("strokes", 3));
-    shape.points = static_cast<int>(json.Int("points", 120));
+    shape.strokes = static_cast<int>(Int(json, "strokes", 3));
+    shape.points = static_cast<int>(Int(json, "points", 120));
     shape.interval = r.sampleInterval;
     shape.width = r.valueC;
     shape.height = r.valueD;
@@ -136,46 +139,46 @@ bool ParseRecordSpec(const Json& json, std::uint64_t seed, std::uint64_t salt, R
 }
 
 bool ParsePdfSpec(const Json& json, const std::uint64_t* seed, PdfSpec* out, std::string* error) {
-  if (!json.IsObject()) return Fail(error, "the description must be a JSON object");
+  if (!json.is_object()) return Fail(error, "the description must be a JSON object");
   PdfSpec spec;
-  spec.seed = seed ? *seed : static_cast<std::uint64_t>(json.Int("seed", 1));
-  spec.ownHash = json.Flag("valdroneCrypt", false);
-  spec.tamper = json.Flag("tamper", false);
-  spec.appendAfter = json.Str("appendAfterSigning", "");
-  for (const Json& p : json["pages"].items()) {
+  spec.seed = seed ? *seed : static_cast<std::uint64_t>(Int(json, "seed", 1));
+  spec.ownHash = Flag(json, "valdroneCrypt", false);
+  spec.tamper = Flag(json, "tamper", false);
+  spec.appendAfter = Str(json, "appendAfterSigning", "");
+  for (const Json& p : Items(Member(json, "pages"))) {
     PageSpec page;
-    page.width = p["width"].IsNumber() ? p["width"].number() : page.width;
-    page.height = p["height"].IsNumber() ? p["height"].number() : page.height;
-    page.rotate = static_cast<int>(p.Int("rotate", 0));
+    page.width = Member(p, "width").is_number() ? Number(Member(p, "width")) : page.width;
+    page.height = Member(p, "height").is_number() ? Number(Member(p, "height")) : page.height;
+    page.rotate = static_cast<int>(Int(p, "rotate", 0));
     if (page.rotate % 90 != 0) return Fail(error, "\"rotate\" must be a multiple of 90");
     if (page.width < 10 || page.height < 10 || page.width > 14400 || page.height > 14400)
       return Fail(error, "page size out of range");
-    if (p["scan"].IsArray()) {
-      auto size = p["scan"].items();
-      if (size.size() != 2 || !size[0].IsNumber() || !size[1].IsNumber() || size[0].number() < 1 ||
-          size[1].number() < 1 || size[0].number() > 65535 || size[1].number() > 65535)
+    if (Member(p, "scan").is_array()) {
+      const auto& size = Items(Member(p, "scan"));
+      if (size.size() != 2 || !size[0].is_number() || !size[1].is_number() || Number(size[0]) < 1 ||
+          Number(size[1]) < 1 || Number(size[0]) > 65535 || Number(size[1]) > 65535)
         return Fail(error, "\"scan\" must be [width, height] in pixels, 1 to 65535");
-      page.scanWidth = static_cast<std::uint32_t>(size[0].number());
-      page.scanHeight = static_cast<std::uint32_t>(size[1].number());
+      page.scanWidth = static_cast<std::uint32_t>(Number(size[0]));
+      page.scanHeight = static_cast<std::uint32_t>(Number(size[1]));
     }
     spec.pages.push_back(page);
   }
   if (spec.pages.empty()) spec.pages.emplace_back();
   Signer defaults;
-  if (json["signer"].IsObject() && !ReadSigner(json["signer"], &defaults, error)) return false;
+  if (Member(json, "signer").is_object() && !ReadSigner(Member(json, "signer"), &defaults, error)) return false;
   std::uint64_t index = 0;
-  for (const Json& f : json["fields"].items()) {
-    if (!f.IsObject()) return Fail(error, "each field must be an object");
+  for (const Json& f : Items(Member(json, "fields"))) {
+    if (!f.is_object()) return Fail(error, "each field must be an object");
     FieldSpec field;
-    field.name = f.Str("name", "Signature" + std::to_string(index + 1));
-    field.page = static_cast<int>(f.Int("page", 1));
+    field.name = Str(f, "name", "Signature" + std::to_string(index + 1));
+    field.page = static_cast<int>(Int(f, "page", 1));
     if (field.page < 1 || field.page > static_cast<int>(spec.pages.size()))
       return Fail(error, "field " + field.name + ": no such page");
-    const Json& rect = f["rect"];
-    if (!rect.IsNull()) {
-      if (!rect.IsArray() || rect.items().size() != 4) return Fail(error, "\"rect\" must hold four numbers");
+    const Json& rect = Member(f, "rect");
+    if (!rect.is_null()) {
+      if (!rect.is_array() || Items(rect).size() != 4) return Fail(error, "\"rect\" must hold four numbers");
       for (int i = 0; i < 4; ++i) {
-        field.rect[i] = rect.items()[i].number();
+        field.rect[i] = Number(Items(rect)[i]);
         if (!(std::fabs(field.rect[i]) <= 1e6)) return Fail(error, "\"rect\" values must lie within +-1000000");
       }
     }
@@ -206,18 +209,18 @@ bool ParsePdfSpec(const Json& json, const std::uint64_t* seed, PdfSpec* out, std
                               {"SI_ARCHIVINFO", "SI_ARCHIVINFO"}},
                              &field.xmlinfoKey, error))
       return false;
-    field.xmlinfoText = f.Str("xmlinfoText", "");
-    field.base64Container = f.Str("container", "sign_data") == "biometric";
-    field.sealInfoUtf16 = f.Str("sealInfo", "literal") == "utf16";
-    field.sealStreamFlate = f.Flag("sealStreamFlate", true);
+    field.xmlinfoText = Str(f, "xmlinfoText", "");
+    field.base64Container = Str(f, "container", "sign_data") == "biometric";
+    field.sealInfoUtf16 = Str(f, "sealInfo", "literal") == "utf16";
+    field.sealStreamFlate = Flag(f, "sealStreamFlate", true);
     field.signer = defaults;
     if (!ReadSigner(f, &field.signer, error)) return false;
     // Fields of the PDF component are always signed by default, the others on request.
-    std::string integrity = f.Str("integrity", field.method == Method::Seal ? "detached" : "none");
+    std::string integrity = Str(f, "integrity", field.method == Method::Seal ? "detached" : "none");
     if (!ParseIntegrity(integrity, &field.integrity)) return Fail(error, "unknown \"integrity\": " + integrity);
     if (field.method == Method::Unsigned && field.integrity.kind != IntegrityKind::None)
       return Fail(error, "field " + field.name + ": an unsigned field has no integrity value");
-    if (!ParseRecordSpec(f["record"], spec.seed, 1000 + index, &field.record, error)) return false;
+    if (!ParseRecordSpec(Member(f, "record"), spec.seed, 1000 + index, &field.record, error)) return false;
     spec.fields.push_back(std::move(field));
     ++index;
   }
@@ -226,29 +229,29 @@ bool ParsePdfSpec(const Json& json, const std::uint64_t* seed, PdfSpec* out, std
 }
 
 bool ParseTiffSpec(const Json& json, const std::uint64_t* seed, TiffSpec* out, std::string* error) {
-  if (!json.IsObject()) return Fail(error, "the description must be a JSON object");
+  if (!json.is_object()) return Fail(error, "the description must be a JSON object");
   TiffSpec spec;
-  spec.seed = seed ? *seed : static_cast<std::uint64_t>(json.Int("seed", 1));
-  spec.digest = json.Flag("digest", true);
-  spec.wrongDigest = json.Flag("wrongDigest", false);
-  spec.embedPdf = json.Flag("embedPdf", false);
-  spec.embedPdfPath = json.Str("embedPdfFile", "");
+  spec.seed = seed ? *seed : static_cast<std::uint64_t>(Int(json, "seed", 1));
+  spec.digest = Flag(json, "digest", true);
+  spec.wrongDigest = Flag(json, "wrongDigest", false);
+  spec.embedPdf = Flag(json, "embedPdf", false);
+  spec.embedPdfPath = Str(json, "embedPdfFile", "");
   Signer defaults;
-  if (json["signer"].IsObject() && !ReadSigner(json["signer"], &defaults, error)) return false;
+  if (Member(json, "signer").is_object() && !ReadSigner(Member(json, "signer"), &defaults, error)) return false;
   std::uint64_t index = 0;
-  for (const Json& p : json["pages"].items()) {
+  for (const Json& p : Items(Member(json, "pages"))) {
     TiffPageSpec page;
-    page.width = static_cast<std::int32_t>(p.Int("width", page.width));
-    page.height = static_cast<std::int32_t>(p.Int("height", page.height));
+    page.width = static_cast<std::int32_t>(Int(p, "width", page.width));
+    page.height = static_cast<std::int32_t>(Int(p, "height", page.height));
     if (page.width < 8 || page.height < 8 || page.width > 10000 || page.height > 10000)
       return Fail(error, "page size out of range");
-    for (const Json& s : p["signatures"].items()) {
+    for (const Json& s : Items(Member(p, "signatures"))) {
       TiffSignatureSpec sig;
-      const Json& rect = s["rect"];
-      if (!rect.IsNull()) {
-        if (!rect.IsArray() || rect.items().size() != 4) return Fail(error, "\"rect\" must hold four numbers");
+      const Json& rect = Member(s, "rect");
+      if (!rect.is_null()) {
+        if (!rect.is_array() || Items(rect).size() != 4) return Fail(error, "\"rect\" must hold four numbers");
         for (int i = 0; i < 4; ++i) {
-          double v = rect.items()[i].number();
+          double v = Number(Items(rect)[i]);
           if (!(std::fabs(v) <= 1e6)) return Fail(error, "\"rect\" values must lie within +-1000000");
           sig.rect[i] = static_cast<std::int32_t>(std::lround(v));
         }
@@ -259,10 +262,10 @@ bool ParseTiffSpec(const Json& json, const std::uint64_t* seed, TiffSpec* out, s
                                       {"plain-record", TiffSignatureKind::PlainRecord}},
                                      &sig.kind, error))
         return false;
-      sig.status = static_cast<std::uint32_t>(s.Int("status", sig.kind == TiffSignatureKind::Container ? 94913 : 0));
+      sig.status = static_cast<std::uint32_t>(Int(s, "status", sig.kind == TiffSignatureKind::Container ? 94913 : 0));
       sig.signer = defaults;
       if (!ReadSigner(s, &sig.signer, error)) return false;
-      if (!ParseRecordSpec(s["record"], spec.seed, 5000 + index, &sig.record, error)) return false;
+      if (!ParseRecordSpec(Member(s, "record"), spec.seed, 5000 + index, &sig.record, error)) return false;
       page.signatures.push_back(std::move(sig));
       ++index;
     }

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "base/json_reader.h"
+#include "json_text.h"
 #include "integrity.h"
 #include "biometric/record_writer.h"
 
 namespace kv::signkit {
+
+using kitjson::Json;
 
 enum class Method { Unsigned, Rsa, Standard, PadLibrary, Seal };
 enum class ValueForm { ParenHex, ParenBase64, AngleHex, BioAngleBase64, BioParenHex, BioParenBase64 };

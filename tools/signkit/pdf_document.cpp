@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "base/utf.h"
 #include "field_data.h"
 #include "pdf_writer.h"
 
@@ -22,21 +23,21 @@ Bytes Flate(ByteSpan in) {
   return out;
 }
 
-// A text string as hex UTF-16BE with a byte-order mark (ASCII and Latin-1 input
-// widened byte by byte; UTF-8 sequences decoded).
+// A text string as hex UTF-16BE with a byte-order mark (UTF-8 sequences
+// decoded; a byte that starts none widened as Latin-1).
 std::string Utf16Hex(std::string_view utf8) {
-  Bytes out = {0xfe, 0xff};
+  std::u16string units;
   for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    std::uint32_t cp = c;
-    std::size_t n = 1;
-    if (c >= 0xc0 && c < 0xe0 && i + 1 < utf8.size()) cp = ((c & 0x1fu) << 6) | (utf8[i + 1] & 0x3fu), n = 2;
-    else if (c >= 0xe0 && c < 0xf0 && i + 2 < utf8.size())
-      cp = ((c & 0x0fu) << 12) | ((utf8[i + 1] & 0x3fu) << 6) | (utf8[i + 2] & 0x3fu), n = 3;
+    char32_t c = 0;
+    std::size_t n = DecodeUtf8(utf8, i, c);
+    if (n == 0) c = static_cast<unsigned char>(utf8[i]), n = 1;
+    AppendUtf16(units, c);
     i += n;
-    if (cp > 0xffff) cp = '?';
-    out.push_back(static_cast<std::uint8_t>(cp >> 8));
-    out.push_back(static_cast<std::uint8_t>(cp));
+  }
+  Bytes out = {0xfe, 0xff};
+  for (char16_t unit : units) {
+    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+    out.push_back(static_cast<std::uint8_t>(unit));
   }
   return PdfHex(out);
 }
