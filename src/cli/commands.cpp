@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 
 #include "app/session.h"
