@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 
 #include "app/session.h"
 #include "app/session_check.h"
@@ -59,13 +59,19 @@ std::string JsonText(nlohmann::ordered_json object, const CliPort& port, const D
 
 bool WantsJson(const Options& options) { return options.json || options.jsonl; }
 
+// Runs `work` on a session of its own once the document is open (and the key
+// chosen); the status of those steps. The session has ended on return.
+int OnSession(CliPort& port, const Options& options, const std::string& document,
+              const std::function<void(Session&)>& work) {
+  Session session(port, StandardComponents(), ToolSessionOptions());
+  int status = Prepare(session, options, document);
+  if (status == kExitOk) work(session);
+  return status;
+}
+
 DocumentRun Show(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
   DocumentRun run;
-  {
-    Session session(port, StandardComponents(), ToolSessionOptions());
-    run.status = Prepare(session, options, job.document);
-    if (run.status == kExitOk) ShowSignatureData(session);
-  }
+  run.status = OnSession(port, options, job.document, ShowSignatureData);
   if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
   if (WantsJson(options)) {
     run.json = JsonText(ShowJson(job.document, port.signatures(), port.messages()), port, job, run.status);
@@ -80,13 +86,10 @@ DocumentRun Show(const Options& options, const DocumentJob& job, CliPort& port, 
 DocumentRun WriteFiles(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
   DocumentRun run;
   ExportResult result;
-  {
-    Session session(port, StandardComponents(), ToolSessionOptions());
-    run.status = Prepare(session, options, job.document);
-    if (run.status == kExitOk)
-      result = options.command == Command::Render ? RenderSignatures(session, options.graphs)
-                                                  : ExportSignatureData(session);
-  }
+  run.status = OnSession(port, options, job.document, [&](Session& session) {
+    result = options.command == Command::Render ? RenderSignatures(session, options.graphs)
+                                                : ExportSignatureData(session);
+  });
   if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
   if (WantsJson(options)) {
     run.json = JsonText(FilesJson(job.document, result, port.messages()), port, job, run.status);
@@ -99,11 +102,7 @@ DocumentRun WriteFiles(const Options& options, const DocumentJob& job, CliPort& 
 DocumentRun Check(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
   DocumentRun run;
   IntegrityCheckResult result;
-  {
-    Session session(port, StandardComponents(), ToolSessionOptions());
-    run.status = Prepare(session, options, job.document);
-    if (run.status == kExitOk) result = CheckIntegrity(session);
-  }
+  run.status = OnSession(port, options, job.document, [&](Session& session) { result = CheckIntegrity(session); });
   if (run.status == kExitOk) {
     bool allVerified = !result.fields.empty();
     for (const FieldVerdict& field : result.fields) allVerified = allVerified && field.verified;

@@ -246,7 +246,8 @@ class Background {
 
 TEST(Batch, CtrlCStopsWithoutHalfWrittenFilesAndSaysWhatWasDone) {
   test::TempDir dir;
-  constexpr int kDocuments = 40;
+  // Enough that a fast machine is still at work when the signal comes.
+  constexpr int kDocuments = 120;
   for (int i = 0; i < kDocuments; ++i)
     Copy(Demo::Get() / "contract.pdf", dir / ("in/doc" + std::to_string(100 + i) + ".pdf"));
   const std::string reference = dir / "reference";
@@ -302,7 +303,8 @@ TEST(Batch, IsolatedDocumentsGiveTheSameResultsAndOneThatFailsIsReported) {
     std::string limits;
     std::string error;  // what the document's "error" holds
   } cases[] = {
-      {"--time-limit 0.001", "took longer than the time limit of 0.001 seconds"},
+      {std::string("--time-limit 0.001") + (sanitized ? " --memory-limit 0" : ""),
+       "took longer than the time limit of 0.001 seconds"},
       {"--memory-limit 8", "its process"},
   };
   for (const Case& c : cases) {
