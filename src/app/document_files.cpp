@@ -1,5 +1,8 @@
 #include "app/document_files.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/session.h"
 #include "base/input_file.h"
 #include "base/staged_file.h"
@@ -27,15 +30,18 @@ StagedFile::Placed CreateNew(const std::string& path, ByteSpan bytes) {
 
 }  // namespace
 
-bool IsPdfFile(const std::string& path) {
-  Bytes head = ReadHead(path, 8);
-  return head.size() == 8 && AsText(ByteSpan(head).first(7)) == "%PDF-1.";
+bool IsPdfHead(ByteSpan head) {
+  return head.size() >= kDocumentHeadBytes && AsText(head.first(7)) == "%PDF-1.";
 }
 
-bool IsTiffFile(const std::string& path) {
-  Bytes head = ReadHead(path, 4);
-  return head == Bytes{0x49, 0x49, 0x2a, 0x00};
+bool IsTiffHead(ByteSpan head) {
+  static constexpr std::uint8_t kLittleEndianTiff[] = {0x49, 0x49, 0x2a, 0x00};
+  return head.size() >= 4 && std::equal(std::begin(kLittleEndianTiff), std::end(kLittleEndianTiff), head.begin());
 }
+
+bool IsPdfFile(const std::string& path) { return IsPdfHead(ReadHead(path, kDocumentHeadBytes)); }
+
+bool IsTiffFile(const std::string& path) { return IsTiffHead(ReadHead(path, 4)); }
 
 bool ReadFileToGlobal(const std::string& path, GlobalBlock& block, SharedDocuments* documents) {
   if (CharacterCount(path) < 4) return false;

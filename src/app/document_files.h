@@ -15,6 +15,11 @@ namespace kv {
 bool IsPdfFile(const std::string& path);
 // 49 49 2A 00 at the start: a little-endian TIFF. Big-endian TIFFs are not ours.
 bool IsTiffFile(const std::string& path);
+// The same tests on a file's first bytes (at least kDocumentHeadBytes of them
+// when the file is that long), for callers that read them once for both.
+inline constexpr std::size_t kDocumentHeadBytes = 8;
+bool IsPdfHead(ByteSpan head);
+bool IsTiffHead(ByteSpan head);
 
 // The file into `block`: opened and held there (through `documents` when
 // given, so that the other components read the same opened file), never

@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "app/document_files.h"
+#include "base/input_file.h"
 #include "cli/terminal_text.h"
 
 namespace kv::cli {
@@ -56,11 +57,15 @@ class FolderWalk {
     }
     // Pipes and devices are no documents, and reading one could block.
     if (!S_ISREG(info.st_mode)) return;
-    if (!std::ifstream(path, std::ios::binary)) {
-      Unreadable(path, folderGiven, std::strerror(errno));
+    // One read of the first bytes both tells whether the file can be read
+    // and what it is: the walk is the serial part of a batch.
+    errno = 0;
+    std::optional<Bytes> head = ReadRegularFileStart(path, kDocumentHeadBytes);
+    if (!head) {
+      Unreadable(path, folderGiven, std::strerror(errno != 0 ? errno : EIO));
       return;
     }
-    if (IsPdfFile(path) || IsTiffFile(path)) list_.documents.push_back({path, folderGiven, {}});
+    if (IsPdfHead(*head) || IsTiffHead(*head)) list_.documents.push_back({path, folderGiven, {}});
   }
 
   void Unreadable(const std::string& path, const std::string& folderGiven, const std::string& why) {
