@@ -142,7 +142,9 @@ TEST(Session, LoadKeyChecksTheFileThenThePassword) {
     EXPECT_EQ(Setting(h.dir / "settings.ini", "Keyfile"),
               c.answer.accepted ? c.answer.path : "<no file>");
     EXPECT_EQ(h.session->keyFilePath, c.answer.path);
-    if (!c.answer.accepted) EXPECT_TRUE(h.session->keyPassword.empty());
+    if (!c.answer.accepted) {
+      EXPECT_TRUE(h.session->keyPassword.empty());
+    }
     h.session.reset();  // the exit writes what the session holds: empty after a cancel
     EXPECT_EQ(Setting(h.dir / "settings.ini", "Keyfile"), c.answer.path);
   }

@@ -41,7 +41,9 @@ TEST(Base64, DecodesAndRejects) {
   for (const auto& c : cases) {
     auto got = DecodeBase64(c.text);
     ASSERT_EQ(got.has_value(), c.plain.has_value()) << c.text;
-    if (got) EXPECT_EQ(std::string(got->begin(), got->end()), *c.plain) << c.text;
+    if (got) {
+      EXPECT_EQ(std::string(got->begin(), got->end()), *c.plain) << c.text;
+    }
   }
 }
 

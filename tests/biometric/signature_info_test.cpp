@@ -49,8 +49,8 @@ TEST(ParseSignatureInfo, ReadsNothingWithoutExactlyOneRoot) {
       "",                                     // nothing
       "<OTHER><USERID>bob</USERID></OTHER>",  // no root of that name
       "<OTHER><SIGNATURE_INFO><USERID>bob</USERID></SIGNATURE_INFO></OTHER>",  // not at the top
-      "<SIGNATURE_INFO><USERID>a</USERID></SIGNATURE_INFO>"
-      "<SIGNATURE_INFO><USERID>b</USERID></SIGNATURE_INFO>",                 // two roots
+      ("<SIGNATURE_INFO><USERID>a</USERID></SIGNATURE_INFO>"
+       "<SIGNATURE_INFO><USERID>b</USERID></SIGNATURE_INFO>"),                // two roots
       "<SIGNATURE_INFO><USERID>bob</USERID>",                                // unclosed
       "<SIGNATURE_INFO><USERID>bob</USERID></SIGNATURE_INFO>trailing text",  // not well-formed
   };

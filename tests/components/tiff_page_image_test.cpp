@@ -77,8 +77,12 @@ TEST_F(TiffPageImageTest, ColourPagesInEveryCompression) {
     Bytes tiff = Tool(c.command, "rgb.tif", "out.tif");
     std::string info;
     test::Run("tiffinfo " + Quote(dir / "out.tif") + " 2>/dev/null", &info);
-    if (std::string(c.command) == "tiffmedian") EXPECT_NE(info.find("palette color"), std::string::npos);
-    if (std::string(c.command).find("jpeg") != std::string::npos) EXPECT_NE(info.find("JPEG"), std::string::npos);
+    if (std::string(c.command) == "tiffmedian") {
+      EXPECT_NE(info.find("palette color"), std::string::npos);
+    }
+    if (std::string(c.command).find("jpeg") != std::string::npos) {
+      EXPECT_NE(info.find("JPEG"), std::string::npos);
+    }
     std::optional<TiffPageImage> image = DecodeTiffPage(tiff, 1);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, kSide);

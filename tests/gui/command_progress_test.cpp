@@ -63,7 +63,7 @@ TEST(QtUiPort, ProgressAnswersCancelAndLaterQuestionsAreNotAsked) {
   std::thread worker([&] { goOn = port.Progress(1, 4); });
   worker.join();
   EXPECT_TRUE(goOn);
-  QTest::qWaitFor([&] { return !reports.empty(); }, 3000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.empty(); }, 3000));
   EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 4}}));
 
   port.SetCancelled(true);

@@ -78,7 +78,8 @@ QStringList Listed(QFileDialog* dialog, const QStringList& expected) {
   auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
   EXPECT_NE(view, nullptr);
   QStringList names;
-  QTest::qWaitFor(
+  // The caller compares the names, which says more than a time-out would.
+  static_cast<void>(QTest::qWaitFor(
       [&] {
         names.clear();
         QAbstractItemModel* model = view->model();
@@ -87,7 +88,7 @@ QStringList Listed(QFileDialog* dialog, const QStringList& expected) {
         names.sort();
         return names == expected;
       },
-      5000);
+      5000));
   return names;
 }
 

@@ -85,7 +85,7 @@ TEST_F(FieldMarkOnScreen, DemoDocument) {
   TempDir demo;
   ASSERT_EQ(kittest::Kit("demo --out " + Quote(demo.path().string())).status, 0);
   const std::string contract = demo / "contract.pdf";
-  WindowHarness h({.commandLine = contract});
+  WindowHarness h(StartingWith(contract));
   ShowWindow(h);
   ASSERT_EQ(h.window->windowTitle().toStdString(), contract);
   Bytes password = ReadFile(demo / "operator.password");

@@ -21,7 +21,7 @@ TEST(MainWindowLifecycle, CommandLineDocumentOpensAtStart) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   TempDir docs;
   std::string pdf = KitPdf(docs, "contract.pdf", kOneField);
-  WindowHarness h({.commandLine = pdf});
+  WindowHarness h(StartingWith(pdf));
   EXPECT_TRUE(h.Start().empty());
   EXPECT_EQ(h.window->windowTitle().toStdString(), pdf);
   EXPECT_EQ(h.window->documentView()->PageCount(), 1);
@@ -30,7 +30,7 @@ TEST(MainWindowLifecycle, CommandLineDocumentOpensAtStart) {
   // A command-line name that is no document says so, as the command line words it.
   std::string text = docs / "readme.txt";
   WriteFile(text, "hello");
-  WindowHarness bad({.commandLine = text});
+  WindowHarness bad(StartingWith(text));
   EXPECT_EQ(Texts(bad.Start()), std::vector<std::string>{"The specified file is not a valid document!"});
   EXPECT_FALSE(bad.window->session().documentLoaded);
 }
@@ -41,7 +41,7 @@ TEST(MainWindowLifecycle, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
   const std::string settings = keep / "8.0.ini";
   std::string pdf = KitPdf(keep, "contract.pdf", kOneField);
   {
-    WindowHarness h({.useProfile = true, .settingsPath = settings});
+    WindowHarness h(WithProfile(settings));
     h.Start();
     h.OpenDocument(pdf);
     h.Click(gui::kIdOpenKey, AcceptKitKey);
@@ -59,12 +59,12 @@ TEST(MainWindowLifecycle, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
   // The password is never stored.
   EXPECT_EQ(AsText(ReadFile(settings)).find(KitPassword()), std::string_view::npos);
 
-  WindowHarness next({.useProfile = true, .settingsPath = settings});
+  WindowHarness next(WithProfile(settings));
   EXPECT_EQ(next.window->session().documentPath, pdf);
   EXPECT_EQ(next.window->session().keyFilePath, SharedKeys::Get().p12());
   next.window->ShowAtStart();
   EXPECT_EQ(next.window->size(), QSize(900, 640));
-  QTest::qWaitFor([&] { return !next.window->commandRunning(); }, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !next.window->commandRunning(); }, 5000));
   // The file dialog starts in the folder of the last document.
   std::string folder;
   next.Click(gui::kIdOpenDocument, [&](QDialog* d) {
@@ -161,7 +161,7 @@ TEST(MainWindowLifecycle, ClosingWhileACommandWaitsForAnAnswerEndsIt) {
 }
 
 TEST(MainWindowLifecycle, GermanLabelsUnderAGermanLocale) {
-  WindowHarness h({.language = Language::German});
+  WindowHarness h(InLanguage(Language::German));
   h.Start();
   EXPECT_EQ(h.window->button(gui::kIdExit)->text().toStdString(), "Beenden");
   std::string text = h.dir / "notes.pdf";

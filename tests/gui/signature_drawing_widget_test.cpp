@@ -85,7 +85,7 @@ TEST(SignatureDrawingWidget, ReplayAnimatesWithoutBlockingAndEndsByItself) {
   EXPECT_TRUE(widget.animating());
 
   clock.now = 200;
-  QTest::qWaitFor([&] { return !widget.animating(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !widget.animating(); }, 2000));
   EXPECT_FALSE(widget.animating());
   EXPECT_EQ(CountInk(Paint(widget, 1.0)).dark, whole);
 

@@ -47,7 +47,7 @@ TEST(UiCallBridge, PostsRunInOrderAndNothingRunsAfterShut) {
     for (int i = 0; i < 100; ++i) bridge.Post([&seen, i] { seen.push_back(i); });
   });
   worker.join();
-  QTest::qWaitFor([&] { return seen.size() == 100; }, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 100; }, 5000));
   std::vector<int> expected(100);
   for (int i = 0; i < 100; ++i) expected[i] = i;
   EXPECT_EQ(seen, expected);

@@ -60,7 +60,8 @@ T* OpenDialog(gui::CKeldravistaDlg* window) {
 template <typename T>
 T* WaitForDialog(gui::CKeldravistaDlg* window, int ms = 20000) {
   T* dialog = nullptr;
-  QTest::qWaitFor([&] { return (dialog = OpenDialog<T>(window)) != nullptr; }, ms);
+  // The caller sees a time-out as no dialog.
+  static_cast<void>(QTest::qWaitFor([&] { return (dialog = OpenDialog<T>(window)) != nullptr; }, ms));
   return dialog;
 }
 
@@ -87,6 +88,25 @@ struct WindowSetup {
   Language language = Language::English;
   std::string padOptionsFile;  // a file in the harness's folder when empty
 };
+
+// The usual set-ups, filled member by member (designated initializers that
+// leave members out draw a warning from the compiler).
+inline WindowSetup StartingWith(const std::string& commandLine) {
+  WindowSetup setup;
+  setup.commandLine = commandLine;
+  return setup;
+}
+inline WindowSetup WithProfile(const std::string& settingsPath) {
+  WindowSetup setup;
+  setup.useProfile = true;
+  setup.settingsPath = settingsPath;
+  return setup;
+}
+inline WindowSetup InLanguage(Language language) {
+  WindowSetup setup;
+  setup.language = language;
+  return setup;
+}
 
 // Fills in and confirms the key dialog.
 inline void AnswerKeyDialog(QDialog* dialog, const std::string& path, const std::string& password) {
@@ -124,7 +144,8 @@ class WindowHarness {
     std::vector<SeenBox> boxes;
     window->ShowAtStart();
     // The start-up command begins from the event loop.
-    QTest::qWaitFor([&] { return window->commandRunning(); }, 5000);
+    // A start-up command may also have ended already: Drive copes with both.
+    static_cast<void>(QTest::qWaitFor([&] { return window->commandRunning(); }, 5000));
     return Drive(answer);
   }
 
