@@ -31,7 +31,8 @@ constexpr int kNotWholeDocument = 2102;
 std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
 
 // Verifies every signed signature field on a page; returns how many had a
-// signature dictionary to check.
+// signature dictionary to check. A Cancel while hashing ends the walk with
+// the fields checked until then, and the cancelled field untold.
 int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messenger,
                    IntegrityCheckResult& result) {
   DocumentEngine* engine = context.documentEngine;
@@ -48,8 +49,21 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
     SignatureFieldRecord record;
     bool verified = false;
     UiPort& port = messenger.port;
-    ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified,
-                         [&port](const UiMessage& message) { port.ShowMessage(message); });
+    bool cancelled = false;
+    ByteProgress progress = [&port, &cancelled](std::uint64_t done, std::uint64_t total) {
+      cancelled = !port.ProgressBytes(done, total);
+      return !cancelled;
+    };
+    ParseIntegrityFields(
+        record, context.documentPath, AsBytes(value), verified,
+        [&port, &cancelled](const UiMessage& message) {
+          if (!cancelled) port.ShowMessage(message);
+        },
+        progress);
+    if (cancelled) {
+      result.verdict = DocumentVerdict::Cancelled;
+      return checked;
+    }
     FieldVerdict verdict;
     verdict.field = Readable(engine->FormFieldName(field));
     verdict.name = Readable(record.Name);
@@ -73,46 +87,52 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
   return checked;
 }
 
-// The own hash is taken over the whole file, read from it in large pieces.
-void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
-  std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
-  if (!file || file->size() == 0) {
-    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
-    return;
-  }
-  bool markerFound = false;
-  Status status = CheckOwnHash(*file, markerFound);
-  if (status == kOwnHashUnreadable)
-    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
-  else if (status == kOwnHashNoMarker)
-    messenger.Tell(kNotSigned, BoxIcon::Exclamation);
-  else if (status < 0)
-    messenger.Tell(kNotIntact, BoxIcon::Exclamation);
-  else
-    messenger.Tell(kIntact, BoxIcon::Information);
+// Tells the verdict on the whole document in its box, and returns it.
+DocumentVerdict Tell(const Messenger& messenger, DocumentVerdict verdict, int id, BoxIcon icon) {
+  messenger.Tell(id, icon);
+  return verdict;
 }
 
-void CheckTiffDocument(const IntegrityCheckContext& context, const Messenger& messenger) {
-  if (context.tiffImage == nullptr || context.tiffImage->empty()) {
-    messenger.Tell(kNoDocument, BoxIcon::Information);
-    return;
-  }
+// The own hash is taken over the whole file, read from it in large pieces.
+DocumentVerdict CheckWholeDocument(const std::string& path, const Messenger& messenger) {
+  using enum DocumentVerdict;
+  std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+  if (!file || file->size() == 0) return Tell(messenger, Error, kPdfUnreadable, BoxIcon::Stop);
+  bool markerFound = false;
+  Status status = CheckOwnHash(*file, markerFound, ProgressTo(messenger.port));
+  if (status == kOwnHashStopped) return Cancelled;
+  if (status == kOwnHashUnreadable) return Tell(messenger, Error, kPdfUnreadable, BoxIcon::Stop);
+  if (status == kOwnHashNoMarker) return Tell(messenger, NotSigned, kNotSigned, BoxIcon::Exclamation);
+  if (status < 0) return Tell(messenger, NotIntact, kNotIntact, BoxIcon::Exclamation);
+  return Tell(messenger, Intact, kIntact, BoxIcon::Information);
+}
+
+DocumentVerdict CheckTiffDocument(const IntegrityCheckContext& context, const Messenger& messenger) {
+  using enum DocumentVerdict;
+  if (context.tiffImage == nullptr || context.tiffImage->empty())
+    return Tell(messenger, NoDocument, kNoDocument, BoxIcon::Information);
   std::int32_t answer = -1;
   if (context.tiffSeal == nullptr ||
-      !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer))) {
-    messenger.Tell(kCheckFailed, BoxIcon::Stop);
-    return;
-  }
+      !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer)))
+    return Tell(messenger, Error, kCheckFailed, BoxIcon::Stop);
   switch (answer) {
-    case kTiffIntact: messenger.Tell(kIntact, BoxIcon::Information); break;
-    case kTiffModified: messenger.Tell(kNotIntact, BoxIcon::Exclamation); break;
-    case kTiffNotSigned: messenger.Tell(kNotSigned, BoxIcon::Exclamation); break;
-    case kTiffInvalid: messenger.Tell(kNotATiff, BoxIcon::Exclamation); break;
-    default: messenger.Tell(kUnknownError, BoxIcon::Exclamation); break;
+    case kTiffIntact: return Tell(messenger, Intact, kIntact, BoxIcon::Information);
+    case kTiffModified: return Tell(messenger, NotIntact, kNotIntact, BoxIcon::Exclamation);
+    case kTiffNotSigned: return Tell(messenger, NotSigned, kNotSigned, BoxIcon::Exclamation);
+    case kTiffInvalid: return Tell(messenger, NotATiff, kNotATiff, BoxIcon::Exclamation);
+    default: return Tell(messenger, Error, kUnknownError, BoxIcon::Exclamation);
   }
 }
 
 }  // namespace
+
+bool IntegrityCheckResult::Trusted() const {
+  if (verdict == DocumentVerdict::Intact) return true;
+  if (verdict != DocumentVerdict::FieldsChecked || fields.empty()) return false;
+  for (const FieldVerdict& field : fields)
+    if (!field.verified) return false;
+  return true;
+}
 
 IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort& port) {
   IntegrityCheckResult result;
@@ -122,10 +142,12 @@ IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort
     return result;
   }
   if (context.isPdfDocument) {
-    if (CheckPdfFields(context, messenger, result) > 0) return result;
-    CheckWholeDocument(context.documentPath, messenger);
+    result.verdict = DocumentVerdict::FieldsChecked;
+    if (CheckPdfFields(context, messenger, result) > 0 || result.verdict == DocumentVerdict::Cancelled)
+      return result;
+    result.verdict = CheckWholeDocument(context.documentPath, messenger);
   }
-  if (context.isTiffDocument) CheckTiffDocument(context, messenger);
+  if (context.isTiffDocument) result.verdict = CheckTiffDocument(context, messenger);
   return result;
 }
 

@@ -2,7 +2,8 @@
 // "Check the document integrity...": one verdict per signed field of a PDF,
 // the document's own whole-file hash when a PDF has no readable signature
 // dictionaries, and the TIFF component's check for a TIFF. Every outcome is
-// told through the port.
+// told through the port and returned as data, so that no caller reads it
+// back from the messages.
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,25 @@ struct FieldVerdict {
   std::string coverageNote;
 };
 
+// The verdict on the document as a whole.
+enum class DocumentVerdict {
+  FieldsChecked,  // signed PDF fields were checked: their verdicts decide
+  Intact,
+  NotSigned,
+  NotIntact,
+  NotATiff,       // bytes held as a TIFF that the TIFF component refuses
+  Error,          // unreadable, or the component failed or answered oddly
+  NoDocument,     // nothing open to check
+  Cancelled,      // stopped at the user's request while hashing
+};
+
 // What the command found, for callers that report beyond the messages.
 struct IntegrityCheckResult {
+  DocumentVerdict verdict = DocumentVerdict::NoDocument;
   std::vector<FieldVerdict> fields;  // in field order; empty unless PDF fields were checked
+
+  // Every checked field verified, or the document intact as a whole.
+  bool Trusted() const;
 };
 
 IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort& port);

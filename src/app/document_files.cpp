@@ -20,11 +20,20 @@ Bytes ReadHead(const std::string& path, std::size_t count) {
 }
 
 // Puts the bytes at `path` only when nothing stands there yet, so no file is
-// ever replaced, and never a part of them.
-StagedFile::Placed CreateNew(const std::string& path, ByteSpan bytes) {
+// ever replaced, and never a part of them. Nothing when `meter` answered to
+// stop: the unplaced file then goes away with its temporary name.
+std::optional<StagedFile::Placed> CreateNew(const std::string& path, ByteSpan bytes,
+                                            ByteProgressMeter& meter) {
   std::optional<StagedFile> file = StagedFile::Create(path, StagedFile::Access::Ordinary);
   if (!file) return StagedFile::Placed::Failed;
-  file->Write(bytes);
+  meter.Restart(bytes.size());
+  for (std::size_t done = 0; done < bytes.size();) {
+    if (!meter.Reached(done)) return std::nullopt;
+    const std::size_t piece = std::min<std::size_t>(bytes.size() - done, ByteProgressMeter::kStep);
+    if (!file->Write(bytes.subspan(done, piece))) break;
+    done += piece;
+  }
+  if (!meter.Reached(bytes.size())) return std::nullopt;
   return file->Place(false);
 }
 
@@ -62,18 +71,21 @@ std::string ExtractedPdfPath(const std::string& tiffPath) {
 }
 
 int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
-                      std::string& writtenPath) {
+                      std::string& writtenPath, const ByteProgress& progress) {
   if (pdf.empty()) return -1;
   // The signing side stores the PDF with its header line broken by a 'Z'.
   if (pdf.size() > 9 && pdf[8] == 'Z') pdf[8] = '\n';
 
+  ByteProgressMeter meter(progress, pdf.size());
   std::string stem = path;
   if (stem.ends_with(".pdf")) stem.resize(stem.size() - 4);
   for (int attempt = 0; attempt <= kMaxFreeNames; ++attempt) {
     std::string candidate = attempt == 0   ? path
                             : attempt == 1 ? stem + "-extracted.pdf"
                                            : stem + "-extracted-" + std::to_string(attempt) + ".pdf";
-    StagedFile::Placed result = CreateNew(candidate, pdf);
+    std::optional<StagedFile::Placed> placed = CreateNew(candidate, pdf, meter);
+    if (!placed) return kExtractedPdfStopped;
+    StagedFile::Placed result = *placed;
     if (result == StagedFile::Placed::Ok ||
         (result == StagedFile::Placed::Exists && FileHolds(candidate, pdf))) {
       writtenPath = candidate;

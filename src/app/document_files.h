@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/messenger.h"
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "components/global_block.h"
 #include "components/shared_documents.h"
@@ -36,8 +37,10 @@ std::string ExtractedPdfPath(const std::string& tiffPath);
 // it is used as it is, else the PDF goes under a free name beside it
 // ("scan-extracted.pdf", "scan-extracted-2.pdf", ...). `writtenPath` gets the
 // path used. 0 written; -1 nothing to write; -3 the file could not be written
-// (message 2029, a warning in an ordinary box).
+// (message 2029, a warning in an ordinary box); kExtractedPdfStopped when
+// `progress` answered to stop, and then nothing is left at any of the names.
+inline constexpr int kExtractedPdfStopped = -4;
 int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
-                      std::string& writtenPath);
+                      std::string& writtenPath, const ByteProgress& progress = {});
 
 }  // namespace kv

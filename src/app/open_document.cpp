@@ -24,23 +24,35 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Tells message `id` and gives the failure it stands for.
+OpenResult Fail(Session& session, OpenFailure why, int id, BoxIcon icon = BoxIcon::Stop,
+                const std::vector<MessageArg>& args = {}) {
+  session.Tell(id, icon, args);
+  return OpenResult::Fail(why);
+}
+
 // Reads the TIFF into the session and has the TIFF component accept it.
-bool LoadTiff(Session& session, const std::string& path) {
-  if (!ReadFileToGlobal(path, session.tiffImage, session.documents.get())) {
-    session.Tell(kTiffUnreadable, BoxIcon::Stop);
-    return false;
-  }
+OpenResult LoadTiff(Session& session, const std::string& path) {
+  if (!ReadFileToGlobal(path, session.tiffImage, session.documents.get()))
+    return Fail(session, OpenFailure::TiffUnreadable, kTiffUnreadable);
   if (session.tiffImage.PageCount() > static_cast<std::int64_t>(kMaxTiffPages)) {
     session.tiffImage.Free();
-    session.Tell(kTooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
-    return false;
+    return Fail(session, OpenFailure::TooManyTiffPages, kTooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
   }
   std::int32_t check = -1;
-  if (!session.tiffSeal || !Succeeded(session.tiffSeal->CheckTiff(session.tiffImage, check))) {
-    session.Tell(kTiffEngineFailed, BoxIcon::Stop);
-    return false;
-  }
-  return true;
+  if (!session.tiffSeal || !Succeeded(session.tiffSeal->CheckTiff(session.tiffImage, check)))
+    return Fail(session, OpenFailure::TiffRefused, kTiffEngineFailed);
+  return {OpenOutcome::Opened};
+}
+
+// Has the engine parse the PDF; `unreadable` is the message for a document
+// it cannot read.
+OpenResult LoadPdf(Session& session, const std::string& path, int unreadable) {
+  std::int32_t loaded = session.documentEngine ? session.documentEngine->LoadFromFile(path) : 0;
+  if (loaded == 1) return {OpenOutcome::Opened};
+  session.Tell(unreadable, BoxIcon::Stop);
+  if (loaded != kLoadNeedsPassword) return OpenResult::Fail(OpenFailure::PdfUnreadable);
+  return Fail(session, OpenFailure::PdfNeedsPassword, kNeedsPassword);
 }
 
 // The PDF that the TIFF carries, when it carries one.
@@ -65,40 +77,27 @@ void ShowLoaded(Session& session) {
 
 }  // namespace
 
-bool Session::OpenFromCommandLine(const std::string& path) {
+OpenResult Session::OpenFromCommandLine(const std::string& path) {
   if (IsPdfFile(path)) {
     isPdfDocument = true;
   } else {
     isPdfDocument = false;
     isTiffDocument = IsTiffFile(path);
-    if (!isTiffDocument) {
-      Tell(kNotADocumentCommandLine, BoxIcon::Stop);
-      return false;
-    }
+    if (!isTiffDocument) return Fail(*this, OpenFailure::NotADocument, kNotADocumentCommandLine);
   }
-  if (isPdfDocument) {
-    std::int32_t loaded = documentEngine ? documentEngine->LoadFromFile(path) : 0;
-    if (loaded != 1) {
-      Tell(kPdfEngineFailedCommandLine, BoxIcon::Stop);
-      if (loaded == kLoadNeedsPassword) Tell(kNeedsPassword, BoxIcon::Stop);
-      return false;
-    }
-  } else if (!LoadTiff(*this, path)) {
-    return false;
-  }
-  if (!documentView || documentView->LoadDocument(path) != 0) {
-    Tell(kDisplayFailedCommandLine, BoxIcon::Information);
-    return false;
-  }
+  OpenResult loaded = isPdfDocument ? LoadPdf(*this, path, kPdfEngineFailedCommandLine) : LoadTiff(*this, path);
+  if (!loaded.opened()) return loaded;
+  if (!documentView || documentView->LoadDocument(path) != 0)
+    return Fail(*this, OpenFailure::DisplayFailed, kDisplayFailedCommandLine, BoxIcon::Information);
   documentPath = path;
   ShowLoaded(*this);
-  return true;
+  return {OpenOutcome::Opened};
 }
 
-void OpenDocument(Session& session) {
-  if (!session.documentView) return;
+OpenResult OpenDocument(Session& session) {
+  if (!session.documentView) return OpenResult::Fail(OpenFailure::NoView);
   std::optional<std::string> chosen = session.port.PickDocument(FolderOf(session.documentPath));
-  if (!chosen) return;
+  if (!chosen) return {OpenOutcome::NotChosen};
 
   session.documentPath = *chosen;
   session.documentLoaded = false;
@@ -121,39 +120,35 @@ void OpenDocument(Session& session) {
     session.isPdfDocument = false;
     if (extracted || !IsTiffFile(session.documentPath)) {
       session.isTiffDocument = false;
-      session.Tell(kNotADocument, BoxIcon::Stop);
-      return;
+      return Fail(session, OpenFailure::NotADocument, kNotADocument);
     }
     session.isTiffDocument = true;
-    if (!LoadTiff(session, session.documentPath)) return;
+    if (OpenResult tiff = LoadTiff(session, session.documentPath); !tiff.opened()) return tiff;
 
     std::optional<Bytes> pdf = EmbeddedPdf(session);
     if (!pdf) break;  // the TIFF itself is shown
     std::string written;
-    if (WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
-                          session.messenger(), written) != 0) {
-      session.Tell(kExtractedPdfNotSaved, BoxIcon::Stop);
-      return;
+    const int write = WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
+                                        session.messenger(), written, ProgressTo(session.port));
+    if (write == kExtractedPdfStopped) {
+      // The TIFF is let go too: a cancelled open leaves no document loaded.
+      session.tiffImage.Free();
+      session.isTiffDocument = false;
+      return {OpenOutcome::Cancelled};
     }
+    if (write != 0) return Fail(session, OpenFailure::ExtractedPdfNotSaved, kExtractedPdfNotSaved);
     session.documentPath = written;
     session.isTiffDocument = false;
     extracted = true;
   }
 
   if (session.isPdfDocument) {
-    std::int32_t loaded =
-        session.documentEngine ? session.documentEngine->LoadFromFile(session.documentPath) : 0;
-    if (loaded != 1) {
-      session.Tell(kPdfEngineFailed, BoxIcon::Stop);
-      if (loaded == kLoadNeedsPassword) session.Tell(kNeedsPassword, BoxIcon::Stop);
-      return;
-    }
+    if (OpenResult pdf = LoadPdf(session, session.documentPath, kPdfEngineFailed); !pdf.opened()) return pdf;
   }
-  if (session.documentView->LoadDocument(session.documentPath) != 0) {
-    session.Tell(kDisplayFailed, BoxIcon::Stop);
-    return;
-  }
+  if (session.documentView->LoadDocument(session.documentPath) != 0)
+    return Fail(session, OpenFailure::DisplayFailed, kDisplayFailed);
   ShowLoaded(session);
+  return {OpenOutcome::Opened};
 }
 
 }  // namespace kv

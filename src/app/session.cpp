@@ -93,7 +93,7 @@ void Session::Initialise(const std::optional<std::string>& commandLineDocument) 
   }
   if (documentView) documentView->Start(0);
   if (commandLineDocument && !commandLineDocument->empty()) {
-    if (!OpenFromCommandLine(*commandLineDocument)) return;
+    if (!OpenFromCommandLine(*commandLineDocument).opened()) return;
   }
   if (CharacterCount(keyFilePath) < 4) keyFilePath.clear();
   if (CharacterCount(documentPath) < 4) documentPath.clear();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_outcomes.h"
+#include "app/command_request.h"
 #include "app/messenger.h"
 #include "app/pad_capture.h"
 #include "app/settings.h"
@@ -73,8 +75,8 @@ class Session {
   void Initialise(const std::optional<std::string>& commandLineDocument);
 
   // Opens `path` as the command line names it (no search for an embedded PDF
-  // in a TIFF). False after a message when it cannot be opened.
-  bool OpenFromCommandLine(const std::string& path);
+  // in a TIFF). Failed after a message when it cannot be opened.
+  OpenResult OpenFromCommandLine(const std::string& path);
 
   void UpdateReady() { readyToShow = keyLoaded && documentLoaded; }
   void UpdateButtons();
@@ -87,6 +89,11 @@ class Session {
   // when they need a key.
   void OpenKeyFile();
   bool LoadKey();
+  // LoadKey for a running command: the key chosen, when it holds.
+  std::optional<CommandKey> ChooseKey();
+
+  // A command's request from what the window holds now.
+  CommandRequest Request() const { return {documentPath, CommandKey(keyFilePath, keyPassword), showStats}; }
 
   // Shows string `id` with the caption string, formatted with `args`.
   void Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},

@@ -2,9 +2,9 @@
 
 namespace kv {
 
-IntegrityCheckResult CheckIntegrity(Session& session) {
+IntegrityCheckResult CheckIntegrity(Session& session, const CommandRequest& request) {
   IntegrityCheckContext context;
-  context.documentPath = session.documentPath;
+  context.documentPath = request.documentPath;
   context.documentLoaded = session.documentLoaded;
   context.isPdfDocument = session.isPdfDocument;
   context.isTiffDocument = session.isTiffDocument;

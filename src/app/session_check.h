@@ -5,6 +5,7 @@
 
 namespace kv {
 
-IntegrityCheckResult CheckIntegrity(Session& session);
+IntegrityCheckResult CheckIntegrity(Session& session, const CommandRequest& request);
+inline IntegrityCheckResult CheckIntegrity(Session& session) { return CheckIntegrity(session, session.Request()); }
 
 }  // namespace kv

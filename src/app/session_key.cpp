@@ -18,6 +18,11 @@ void Session::OpenKeyFile() {
   UpdateButtons();
 }
 
+std::optional<CommandKey> Session::ChooseKey() {
+  if (!LoadKey()) return std::nullopt;
+  return CommandKey(keyFilePath, keyPassword);
+}
+
 bool Session::LoadKey() {
   // The dialog gets the path only; a password is never handed back out.
   KeyDialogAnswer answer = port.RunKeyDialog(keyFilePath, "");

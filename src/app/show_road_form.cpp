@@ -1,5 +1,7 @@
 // The show command over the PDF's signature form fields, each value the
 // source text of a signature dictionary.
+#include <optional>
+
 #include "app/form_field_source.h"
 #include "app/show_signature_dialog.h"
 #include "app/show_signature_roads.h"
@@ -21,27 +23,28 @@ void MarkFormField(Session& session, std::int32_t field) {
   if (auto mark = FieldRectangle(*session.documentEngine, field)) MarkField(session, *mark);
 }
 
-enum class Next { Field, End };
-
-Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const std::string& value,
-               const std::string& name) {
+// Shows one signed field, counting it in `shown`; the outcome that ends the
+// walk, or nothing to go on with the next field.
+std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job, CommandKeys& keys,
+                                     std::int32_t field, const std::string& value, const std::string& name,
+                                     ShowResult& shown) {
   SignatureFieldRecord record;
   Bytes encrypted;
   if (ParseDisplayFields(record, AsBytes(value), &encrypted) != kOk) {
     session.Tell(kDataUnreadable, BoxIcon::Stop, {name});
-    return Next::Field;
+    return std::nullopt;
   }
   FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
   if (decryption.stage == DecryptStage::KeyLoad) {
     session.messenger().TellAll(decryption.messages);
-    return Next::End;
+    return ShowOutcome::NoKey;
   }
   MarkFormField(session, field);
   if (decryption.stage != DecryptStage::Done) {
     session.messenger().TellAll(decryption.messages);
     if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
     ClearFieldMark(session);
-    return Next::End;
+    return ShowOutcome::Stopped;
   }
 
   int hwType = 0;
@@ -50,7 +53,7 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
   if (ExtractSignData(decryption.plaintext, hwType, padSerial, machine) != kOk) {
     session.Tell(kContainerFailed, BoxIcon::Stop, {}, false);
     ClearFieldMark(session);
-    return Next::End;
+    return ShowOutcome::Stopped;
   }
   SignatureView view;
   view.field = name;
@@ -62,31 +65,37 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
   view.info.pc = machine;
   view.info.padId = padSerial;
   view.record = std::move(decryption.plaintext);
-  view.showStats = session.showStats;
+  view.showStats = job.showStats;
   int result = ShowSignatureDialog(session, std::move(view));
+  ++shown.shown;
   ClearFieldMark(session);
-  return result == kViewCancel ? Next::End : Next::Field;
+  if (result == kViewCancel) return ShowOutcome::Cancelled;
+  return std::nullopt;
 }
 
 }  // namespace
 
-void ShowFormFields(Session& session) {
-  if (PrepareFormFields(session.documentEngine.get(), session.documentPath) != 0) return;
+ShowResult ShowFormFields(Session& session, const CommandRequest& job) {
+  ShowResult shown;
+  if (PrepareFormFields(session.documentEngine.get(), job.documentPath) != 0) return shown;
   DocumentEngine& engine = *session.documentEngine;
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(job.key.path, job.key.password);
   const std::int32_t fields = engine.FormFieldCount();
   for (std::int32_t field = 1; field <= fields; ++field) {
     if (!IsVisibleSignatureField(engine, field)) continue;
+    if (!session.port.Progress(field - 1, fields)) return {ShowOutcome::Cancelled, shown.shown};
     std::string value = engine.FormFieldValue(field);
     std::string name = engine.FormFieldName(field);
     if (value.size() >= 2) {
-      if (ShowField(session, keys, field, value, name) == Next::End) return;
+      if (auto end = ShowField(session, job, keys, field, value, name, shown)) return {*end, shown.shown};
     } else {
       MarkFormField(session, field);
       session.Tell(kNotYetSigned, BoxIcon::Exclamation);
       ClearFieldMark(session);
     }
   }
+  session.port.ReportProgress(fields, fields);
+  return shown;
 }
 
 }  // namespace kv

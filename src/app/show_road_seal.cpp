@@ -6,12 +6,14 @@
 
 namespace kv {
 
-void ShowSealFields(Session& session, int count) {
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+ShowResult ShowSealFields(Session& session, const CommandRequest& job, int count) {
+  CommandKeys keys(job.key.path, job.key.password);
   SealFieldCursor cursor;
+  ShowResult shown;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
+    if (!session.port.Progress(ordinal - 1, count)) return {ShowOutcome::Cancelled, shown.shown};
     SealFieldSignature field =
-        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
+        ReadEncryptedSealField(*session.pdfSeal, job.documentPath, ordinal, keys, cursor);
     if (!field.queryFailed) MarkField(session, field.found ? field.place : FieldMark{-1, {}});
 
     // Each field starts from empty texts: a field without information must
@@ -19,18 +21,21 @@ void ShowSealFields(Session& session, int count) {
     SignatureView view;
     std::string infoText;
     std::int32_t length = 0;
-    if (Succeeded(session.pdfSeal->GetFieldInfo(session.documentPath, infoText, ordinal - 1, length)) &&
+    if (Succeeded(session.pdfSeal->GetFieldInfo(job.documentPath, infoText, ordinal - 1, length)) &&
         !infoText.empty())
       ParseSignatureInfo(infoText, view.info);
     if (view.info.padType.empty()) view.info.padType = FormatText("HW-Type: %d", {field.hwType});
 
     view.record = std::move(field.record);
     view.secondMode = 1;
-    view.showStats = session.showStats;
+    view.showStats = job.showStats;
     int result = ShowSignatureDialog(session, std::move(view));
+    ++shown.shown;
     ClearFieldMark(session);
-    if (result == kViewCancel) return;
+    if (result == kViewCancel) return {ShowOutcome::Cancelled, shown.shown};
   }
+  session.port.ReportProgress(count, count);
+  return shown;
 }
 
 }  // namespace kv

@@ -10,10 +10,12 @@ constexpr int kNoSignatureFields = 2037;
 
 }  // namespace
 
-void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+ShowResult ShowTiffSignatures(Session& session, const CommandRequest& job, const TiffSignatureCount& count) {
+  CommandKeys keys(job.key.path, job.key.password);
   int modelNumber = 0;
+  ShowResult shown;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
+    if (!session.port.Progress(ordinal - 1, count.count)) return {ShowOutcome::Cancelled, shown.shown};
     TiffSignatureRead read =
         ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal, keys, modelNumber);
     if (read.placeKnown) MarkField(session, read.place);
@@ -21,20 +23,23 @@ void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
         (read.result == TiffReadResult::Unreadable && count.anyEncrypted)) {
       session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
       ClearFieldMark(session);
-      return;
+      return {ShowOutcome::Stopped, shown.shown};
     }
     if (read.result == TiffReadResult::Unreadable) {
       session.Tell(kNoSignatureFields, BoxIcon::Information);
-      return;
+      return {ShowOutcome::Stopped, shown.shown};
     }
     SignatureView view;
     view.info = std::move(read.info);
     view.record = std::move(read.record);
-    view.showStats = session.showStats;
+    view.showStats = job.showStats;
     int result = ShowSignatureDialog(session, std::move(view));
+    ++shown.shown;
     ClearFieldMark(session);
-    if (result == kViewCancel) return;
+    if (result == kViewCancel) return {ShowOutcome::Cancelled, shown.shown};
   }
+  session.port.ReportProgress(count.count, count.count);
+  return shown;
 }
 
 }  // namespace kv

@@ -20,19 +20,26 @@ bool EndsWithPem(std::string_view path) {
          std::tolower(static_cast<unsigned char>(tail[2])) == 'm';
 }
 
-void ShowPdf(Session& session) {
-  int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
-                                              session.messenger());
-  if (sealFields > 0) {
-    ShowSealFields(session, sealFields);
-    return;
-  }
-  if (CountSignatureFormFields(session.documentEngine.get(), session.documentPath) == 0) {
+ShowResult ShowPdf(Session& session, const CommandRequest& job) {
+  int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), job.documentPath, session.messenger());
+  if (sealFields > 0) return ShowSealFields(session, job, sealFields);
+  if (CountSignatureFormFields(session.documentEngine.get(), job.documentPath) == 0) {
     session.Tell(kNoSignatureFields, BoxIcon::Information);
-    return;
+    return {ShowOutcome::NoSignatures};
   }
   // Also for a document the engine cannot walk: that road then ends at once.
-  ShowFormFields(session);
+  return ShowFormFields(session, job);
+}
+
+// The key dialog when `job` has no key (or, with `needsPassword`, none with
+// a password); false when the user gave none that holds.
+bool EnsureKey(Session& session, CommandRequest& job, bool needsPassword) {
+  if (job.key.Chosen() && !(needsPassword && job.key.password.empty() && !EndsWithPem(job.key.path)))
+    return true;
+  std::optional<CommandKey> chosen = session.ChooseKey();
+  if (!chosen) return false;
+  job.key = *chosen;
+  return true;
 }
 
 }  // namespace
@@ -47,29 +54,32 @@ void ClearFieldMark(Session& session) {
   if (session.documentView) session.documentView->ClearFieldMark();
 }
 
-void ShowSignatureData(Session& session) {
-  if (session.documentPath.empty() || !session.documentLoaded) {
+ShowResult ShowSignatureData(Session& session, const CommandRequest& request) {
+  if (request.documentPath.empty() || !session.documentLoaded) {
     session.Tell(kNoDocument, BoxIcon::Information);
-    return;
+    return {ShowOutcome::NoDocument};
   }
+  // The request with the key the dialog may add.
+  CommandRequest job = request;
+  ShowResult result;
   if (session.isPdfDocument) {
-    if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return;
+    if (!EnsureKey(session, job, false)) return {ShowOutcome::NoKey};
     // A PEM key has no password; any other key without one is asked again.
-    if (session.keyPassword.empty() && !EndsWithPem(session.keyFilePath) && !session.LoadKey())
-      return;
-    ShowPdf(session);
+    if (!EnsureKey(session, job, true)) return {ShowOutcome::NoKey};
+    result = ShowPdf(session, job);
   } else if (session.isTiffDocument) {
     TiffSignatureCount count =
         CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
     if (count.count <= 0) {
       session.Tell(kNoSignatureFields, BoxIcon::Information);
+      result.outcome = ShowOutcome::NoSignatures;
     } else {
-      if (CharacterCount(session.keyFilePath) <= 3 && count.anyEncrypted && !session.LoadKey())
-        return;
-      ShowTiffSignatures(session, count);
+      if (count.anyEncrypted && !EnsureKey(session, job, false)) return {ShowOutcome::NoKey};
+      result = ShowTiffSignatures(session, job, count);
     }
   }
   ClearFieldMark(session);
+  return result;
 }
 
 }  // namespace kv

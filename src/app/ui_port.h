@@ -2,9 +2,33 @@
 // What the program's commands need from a user interface. The Qt main window,
 // the command-line tool and the tests each implement it; the commands never
 // talk to a toolkit directly.
+//
+// The contract between a command and its port:
+// - A command runs on one thread, which need not be the user-interface
+//   thread, and calls its port from that thread only, one call at a time.
+// - The calls that ask the user something block until there is an answer:
+//   RunKeyDialog, PickFolder, ShowSignature, PickDocument, CaptureOnScreenPad,
+//   and ShowMessage for a box that waits to be read. A port may answer them
+//   on another thread (the window answers on its own thread with dialogs that
+//   do not block it, while the command's thread waits); the command only
+//   needs the answer before the call returns.
+// - Progress and ProgressBytes come often (each signature, every megabyte
+//   hashed or written) and must be cheap: note the figures, hand them on
+//   without waiting, and answer at once. False means the user asked to stop.
+// - What stopping means for each command:
+//   open:   the document being opened is not loaded, and a PDF being
+//           extracted from a TIFF is not left behind; nothing is told.
+//   show:   no further signature is shown.
+//   check:  the field (or whole document) being hashed gets no verdict and
+//           no message; the verdicts told so far stand.
+//   export: no further signature is written; the files already whole stay,
+//           none is left half written.
+//   A port that cannot be asked to stop keeps the default answers.
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "biometric/signature_info.h"
 #include "components/pad_input.h"
@@ -56,7 +80,8 @@ class UiPort {
   virtual int ShowSignature(const SignatureView& view) = 0;
   // The file-open dialog; nullopt on Cancel.
   virtual std::optional<std::string> PickDocument(const std::string& initialFolder) = 0;
-  // Long work reports its progress here; a terminal or a window may show it.
+  // Long work reports its progress here (signatures done of all); a
+  // terminal or a window may show it.
   virtual void ReportProgress(int done, int total) {}
   // The same report, answered: false when the user asked to stop (a Cancel
   // button beside the progress), and the work then ends early. Ports without
@@ -65,6 +90,13 @@ class UiPort {
     ReportProgress(done, total);
     return true;
   }
+  // Work over bytes (hashing a document, reading one in, writing one out)
+  // reports here; by default as Progress in whole megabytes.
+  virtual bool ProgressBytes(std::uint64_t done, std::uint64_t total) {
+    constexpr std::uint64_t kMegabyte = 1u << 20;
+    const auto all = static_cast<int>((total + kMegabyte - 1) / kMegabyte);
+    return Progress(done >= total ? all : static_cast<int>(done / kMegabyte), all);
+  }
   // The on-screen pad: a capture window for `request` that answers once the
   // signer presses OK or Cancel. A port without windows offers none.
   virtual bool OffersScreenPad() const { return false; }
@@ -72,5 +104,10 @@ class UiPort {
     return {PadCaptureAnswer::Result::NoDriver, {}, {}};
   }
 };
+
+// Work over bytes reporting to `port`'s ProgressBytes; `port` must outlive it.
+inline ByteProgress ProgressTo(UiPort& port) {
+  return [&port](std::uint64_t done, std::uint64_t total) { return port.ProgressBytes(done, total); };
+}
 
 }  // namespace kv

@@ -106,7 +106,7 @@ int CliPort::ShowSignature(const SignatureView& view) {
 }
 
 void CliPort::ReportProgress(int done, int total) {
-  if (!stderrIsTerminal_ || total <= 0) return;
+  if (!setup_.progressLine || !stderrIsTerminal_ || total <= 0) return;
   std::fprintf(stderr, "\rexporting: %d of %d", done, total);
   std::fflush(stderr);
   progressShown_ = true;
@@ -115,6 +115,11 @@ void CliPort::ReportProgress(int done, int total) {
 
 bool CliPort::Progress(int done, int total) {
   ReportProgress(done, total);
+  if (setup_.stopRequested && setup_.stopRequested()) stopped_ = true;
+  return !stopped_;
+}
+
+bool CliPort::ProgressBytes(std::uint64_t, std::uint64_t) {
   if (setup_.stopRequested && setup_.stopRequested()) stopped_ = true;
   return !stopped_;
 }

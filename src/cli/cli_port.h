@@ -36,6 +36,8 @@ class CliPort : public UiPort {
     std::optional<std::string> password;  // from --password-file
     std::optional<std::string> folder;    // --out
     bool printSignatures = true;
+    // On a terminal, a line with the command's progress.
+    bool progressLine = true;
     // Asked at each progress report: true once the user wants the run to
     // stop (Ctrl+C), and the command then ends at that point.
     std::function<bool()> stopRequested;
@@ -52,6 +54,9 @@ class CliPort : public UiPort {
   }
   void ReportProgress(int done, int total) override;
   bool Progress(int done, int total) override;
+  // Hashing and reading are not shown (the line counts what an export
+  // wrote), but a stop request ends them too.
+  bool ProgressBytes(std::uint64_t done, std::uint64_t total) override;
 
   const std::vector<UiMessage>& messages() const { return messages_; }
   const std::vector<SignatureSummary>& signatures() const { return signatures_; }

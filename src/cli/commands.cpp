@@ -17,8 +17,6 @@
 namespace kv::cli {
 namespace {
 
-constexpr int kDocumentIntact = 2049;
-
 SessionOptions ToolSessionOptions() {
   SessionOptions options;
   // The [FormatKeys] of the user's settings apply; Keyfile and LastPDF
@@ -32,7 +30,7 @@ SessionOptions ToolSessionOptions() {
 // would before running a command. kExitOk to go on.
 int Prepare(Session& session, const Options& options, const std::string& document) {
   session.Initialise(std::nullopt);
-  if (!session.OpenFromCommandLine(document)) return kExitUsage;
+  if (!session.OpenFromCommandLine(document).opened()) return kExitUsage;
   if (options.key) {
     session.OpenKeyFile();
     if (!session.keyLoaded) return kExitProblem;
@@ -46,6 +44,8 @@ CliPort::Setup PortSetup(const Options& options, const DocumentJob& job,
   setup.key = options.key;
   setup.password = password;
   setup.printSignatures = !options.json && !options.jsonl;
+  // The progress line counts files written; the signatures shown are printed.
+  setup.progressLine = options.command == Command::Export || options.command == Command::Render;
   setup.stopRequested = job.stopRequested;
   if (!job.outFolder.empty()) setup.folder = job.outFolder;
   return setup;
@@ -71,12 +71,13 @@ int OnSession(CliPort& port, const Options& options, const std::string& document
 
 DocumentRun Show(const Options& options, const DocumentJob& job, CliPort& port, DocumentOutput& output) {
   DocumentRun run;
-  run.status = OnSession(port, options, job.document, ShowSignatureData);
+  ShowResult result;
+  run.status = OnSession(port, options, job.document, [&](Session& session) { result = ShowSignatureData(session); });
   if (run.status == kExitOk && port.HadProblem()) run.status = kExitProblem;
   if (WantsJson(options)) {
     run.json = JsonText(ShowJson(job.document, port.signatures(), port.messages()), port, job, run.status);
-  } else if (run.status != kExitUsage && port.signatures().empty() && port.messages().empty() &&
-             !port.keyMissing()) {
+  } else if (run.status == kExitOk && result.shown == 0 && result.outcome != ShowOutcome::NoKey &&
+             port.messages().empty()) {
     output.Out("No signatures shown.\n");
   }
   return run;
@@ -103,13 +104,7 @@ DocumentRun Check(const Options& options, const DocumentJob& job, CliPort& port,
   DocumentRun run;
   IntegrityCheckResult result;
   run.status = OnSession(port, options, job.document, [&](Session& session) { result = CheckIntegrity(session); });
-  if (run.status == kExitOk) {
-    bool allVerified = !result.fields.empty();
-    for (const FieldVerdict& field : result.fields) allVerified = allVerified && field.verified;
-    bool intact = false;
-    for (const UiMessage& m : port.messages()) intact = intact || m.id == kDocumentIntact;
-    run.status = allVerified || intact ? kExitOk : kExitProblem;
-  }
+  if (run.status == kExitOk) run.status = result.Trusted() ? kExitOk : kExitProblem;
   if (WantsJson(options)) {
     run.json = JsonText(CheckJson(job.document, result, port.messages()), port, job, run.status);
   } else {

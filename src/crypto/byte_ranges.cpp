@@ -56,7 +56,8 @@ SignedContent::SignedContent(SignedContent&& other) noexcept
     : file_(std::exchange(other.file_, std::nullopt)),
       fileSize_(other.fileSize_),
       ranges_(other.ranges_),
-      position_(other.position_) {}
+      position_(other.position_),
+      meter_(std::move(other.meter_)) {}
 
 SignedContent& SignedContent::operator=(SignedContent&& other) noexcept {
   if (this != &other) {
@@ -65,6 +66,7 @@ SignedContent& SignedContent::operator=(SignedContent&& other) noexcept {
     fileSize_ = other.fileSize_;
     ranges_ = other.ranges_;
     position_ = other.position_;
+    meter_ = std::move(other.meter_);
   }
   return *this;
 }
@@ -90,6 +92,7 @@ SignedContent::OpenResult SignedContent::Open(const std::string& path, const Byt
 
 std::int64_t SignedContent::Read(std::uint8_t* out, std::size_t size) {
   if (!file_) return -1;
+  if (position_ == 0 && !meter_.Reached(0)) return -1;
   std::int64_t total = ranges_.length1 + ranges_.length2;
   if (position_ >= total || size == 0) return 0;
 
@@ -106,6 +109,7 @@ std::int64_t SignedContent::Read(std::uint8_t* out, std::size_t size) {
   std::int64_t done = file_->ReadAt(static_cast<std::uint64_t>(fileOffset), out, want);
   if (done < 0 || static_cast<std::size_t>(done) < want) return -1;  // the file shrank since Open
   position_ += static_cast<std::int64_t>(want);
+  if (!meter_.Reached(static_cast<std::uint64_t>(position_))) return -1;
   return static_cast<std::int64_t>(want);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_progress.h"
 #include "base/read_only_file.h"
 
 namespace kv {
@@ -51,20 +52,31 @@ class SignedContent {
   std::int64_t FileSize() const { return fileSize_; }
   const ByteRanges& Ranges() const { return ranges_; }
 
+  // Reads report to `progress` (bytes of the content read in this pass);
+  // when it answers to stop, the read fails as an unreadable file would.
+  void WatchProgress(ByteProgress progress) { meter_ = ByteProgressMeter(std::move(progress), Total()); }
+  // A read failed because the progress answered to stop.
+  bool Stopped() const { return meter_.stopped(); }
+
   // Copies up to `size` further bytes of the content to `out`. Returns the
   // count, 0 at the end, -1 when the file can no longer be read (it shrank,
   // or an I/O error).
   std::int64_t Read(std::uint8_t* out, std::size_t size);
   // Starts again at the first byte of range 1.
-  void Rewind() { position_ = 0; }
+  void Rewind() {
+    position_ = 0;
+    meter_.Restart(Total());
+  }
 
  private:
   void Close();
+  std::uint64_t Total() const { return static_cast<std::uint64_t>(ranges_.length1 + ranges_.length2); }
 
   std::optional<ReadOnlyFile> file_;
   std::int64_t fileSize_ = 0;
   ByteRanges ranges_;
   std::int64_t position_ = 0;  // within the content, not the file
+  ByteProgressMeter meter_;
 };
 
 }  // namespace kv

@@ -68,12 +68,13 @@ bool Attempt(const EVP_MD* md, ByteSpan digest, ByteSpan certificate, ByteSpan s
 
 Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& documentPath,
                              ByteSpan certificate, ByteSpan signature, VerificationStatus& status,
-                             const IntegrityMessageSink& messages) {
+                             const IntegrityMessageSink& messages, const ByteProgress& progress) {
   status = kSignatureMismatch;
   std::optional<ByteRanges> ranges = ParseByteRange(record.ByteRange);
   if (record.ByteRange.empty() || !ranges) return kFail;
   SignedContent content;
   if (content.Open(documentPath, *ranges) != SignedContent::OpenResult::kOk) return kFail;
+  content.WatchProgress(progress);
 
   // The order in which the digests are tried; all three come from one pass.
   const std::array<const EVP_MD*, 3> mds = {EVP_sha256(), EVP_sha1(), EVP_sha512()};

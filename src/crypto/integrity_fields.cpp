@@ -25,7 +25,7 @@ constexpr std::string_view kCadesDetached = "ETSI.CAdES.detached";
 
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
                             ByteSpan dictionary, bool& verified,
-                            const IntegrityMessageSink& messages) {
+                            const IntegrityMessageSink& messages, const ByteProgress& progress) {
   verified = false;
   IntegrityLookup lookup = ReadIntegrityValues(record, dictionary);
   if (!lookup.read) return kFail;
@@ -45,19 +45,20 @@ Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& doc
     data = AsBytes(record.Contents);
     haveData = true;
   }
-  if (!haveData) return VerifyOwnFormat(record, documentPath, verified);
+  if (!haveData) return VerifyOwnFormat(record, documentPath, verified, progress);
 
   Bytes bytes = HexToBytes(data);
   VerificationStatus status = kSignatureNotExamined;
   Status result = kFail;
   if (sha1) {
-    result = VerifyPkcs7Sha1(record, documentPath, bytes, status);
+    result = VerifyPkcs7Sha1(record, documentPath, bytes, status, progress);
   } else if (detached) {
-    result = VerifyPkcs7Detached(record, documentPath, bytes, status);
+    result = VerifyPkcs7Detached(record, documentPath, bytes, status, progress);
   } else {
     Bytes signature = HexToBytes(AsBytes(record.Contents));
     if (!bytes.empty() && !signature.empty())
-      result = VerifyWithCertificate(record, documentPath, bytes, signature, status, messages);
+      result = VerifyWithCertificate(record, documentPath, bytes, signature, status, messages,
+                                     progress);
   }
   verified = IsVerified(status);
   return result;

@@ -47,12 +47,13 @@ std::string Upper(std::string text) {
 }  // namespace
 
 Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& documentPath,
-                       bool& verified) {
+                       bool& verified, const ByteProgress& progress) {
   verified = false;
   std::optional<ByteRanges> ranges = ParseByteRange(record.ByteRange);
   if (!ranges) return kFail;
   SignedContent content;
   if (content.Open(documentPath, *ranges) != SignedContent::OpenResult::kOk) return kFail;
+  content.WatchProgress(progress);
   const EVP_MD* md = EVP_sha1();
   auto digests = DigestSignedContent(content, std::span(&md, 1));
   if (!digests) return kFail;

@@ -111,7 +111,7 @@ bool VerifyFirstSignerRawDigest(ByteSpan pkcs7, ByteSpan sha256) {
 }
 
 Status VerifyPkcs7Sha1(SignatureFieldRecord& record, const std::string& documentPath,
-                       ByteSpan pkcs7, VerificationStatus& status) {
+                       ByteSpan pkcs7, VerificationStatus& status, const ByteProgress& progress) {
   status = kSignatureNotExamined;
   std::optional<Bytes> signedDigest = VerifySignedMessage(pkcs7);
   if (!signedDigest) return kFail;
@@ -123,6 +123,7 @@ Status VerifyPkcs7Sha1(SignatureFieldRecord& record, const std::string& document
   // rather than being hashed as nothing.
   SignedContent content;
   if (content.Open(documentPath, *ranges) != SignedContent::OpenResult::kOk) return kFail;
+  content.WatchProgress(progress);
 
   const EVP_MD* md = signedDigest->size() == 20   ? EVP_sha1()
                      : signedDigest->size() == 64 ? EVP_sha512()
@@ -137,12 +138,13 @@ Status VerifyPkcs7Sha1(SignatureFieldRecord& record, const std::string& document
 }
 
 Status VerifyPkcs7Detached(SignatureFieldRecord& record, const std::string& documentPath,
-                           ByteSpan pkcs7, VerificationStatus& status) {
+                           ByteSpan pkcs7, VerificationStatus& status, const ByteProgress& progress) {
   status = kSignatureNotExamined;
   std::optional<ByteRanges> ranges = ParseByteRange(record.ByteRange);
   if (record.ByteRange.empty() || !ranges) return kFail;
   SignedContent content;
   if (content.Open(documentPath, *ranges) != SignedContent::OpenResult::kOk) return kFail;
+  content.WatchProgress(progress);
 
   if (VerifyDetachedMessage(pkcs7, content)) {
     status = kSignatureIntact;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ui_port.h"
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "base/status.h"
 #include "pdfscan/signature_field_record.h"
@@ -30,19 +31,24 @@ using IntegrityMessageSink = std::function<void(const UiMessage&)>;
 
 // Reads the dictionary (clearing `record` first) and verifies the field with
 // the verifier its sub-filter and entries call for. `verified` is cleared on
-// entry and set when the signature holds.
+// entry and set when the signature holds. Every verifier reports the hashing
+// of the signed ranges to `progress`; when it answers to stop, the field
+// fails as unreadable ranges would.
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
                             ByteSpan dictionary, bool& verified,
-                            const IntegrityMessageSink& messages);
+                            const IntegrityMessageSink& messages,
+                            const ByteProgress& progress = {});
 
 // "adbe.pkcs7.sha1": the message's signed content is the digest of the ranges
 // (20 bytes SHA-1, 64 SHA-512, any other length SHA-256).
 Status VerifyPkcs7Sha1(SignatureFieldRecord& record, const std::string& documentPath,
-                       ByteSpan pkcs7, VerificationStatus& status);
+                       ByteSpan pkcs7, VerificationStatus& status,
+                       const ByteProgress& progress = {});
 
 // "adbe.pkcs7.detached": the ranges are the message's detached content.
 Status VerifyPkcs7Detached(SignatureFieldRecord& record, const std::string& documentPath,
-                           ByteSpan pkcs7, VerificationStatus& status);
+                           ByteSpan pkcs7, VerificationStatus& status,
+                           const ByteProgress& progress = {});
 
 // A bare DER certificate and a raw PKCS #1 v1.5 RSA signature (most
 // significant byte first) in a DER OCTET STRING, over SHA-256, SHA-1 or
@@ -50,11 +56,12 @@ Status VerifyPkcs7Detached(SignatureFieldRecord& record, const std::string& docu
 // is reported through `messages`, once per digest tried.
 Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& documentPath,
                              ByteSpan certificate, ByteSpan signature, VerificationStatus& status,
-                             const IntegrityMessageSink& messages);
+                             const IntegrityMessageSink& messages,
+                             const ByteProgress& progress = {});
 
 // No certificate and no PKCS #7: Contents holds the SHA-1 digest of the ranges
 // enciphered with the program's own AES-256-CTR key.
 Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& documentPath,
-                       bool& verified);
+                       bool& verified, const ByteProgress& progress = {});
 
 }  // namespace kv

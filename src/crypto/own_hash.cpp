@@ -58,16 +58,19 @@ Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound)
   return Compare(digest, digestLength, *storedHash);
 }
 
-Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound) {
+Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound, const ByteProgress& progress) {
   markerFound = false;
   const std::uint64_t size = file.size();
   if (size == 0) return kFail;
+  // Two passes over the file: the search for the marker, then the digest.
+  ByteProgressMeter meter(progress, 2 * size);
 
   // The first marker, found piece by piece; pieces overlap by the marker's
   // length less one, so that none is missed at a seam.
   Bytes piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kReadSize)));
   std::optional<std::uint64_t> at;
   for (std::uint64_t offset = 0; offset < size && !at;) {
+    if (!meter.Reached(offset)) return kOwnHashStopped;
     std::int64_t n = file.ReadAt(offset, piece.data(), piece.size());
     if (n <= 0) return kOwnHashUnreadable;
     std::string_view text = AsText(ByteSpan(piece.data(), static_cast<std::size_t>(n)));
@@ -92,6 +95,7 @@ Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound) {
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr) != 1) return kFail;
   const std::uint64_t hashStart = *at + kMarker.size();
   for (std::uint64_t offset = 0; offset < size;) {
+    if (!meter.Reached(size + offset)) return kOwnHashStopped;
     if (offset == hashStart) {
       if (EVP_DigestUpdate(ctx.get(), filler.data(), kHashLength) != 1) return kFail;
       offset += kHashLength;
@@ -103,6 +107,7 @@ Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound) {
     if (EVP_DigestUpdate(ctx.get(), piece.data(), n) != 1) return kFail;
     offset += n;
   }
+  if (!meter.Reached(2 * size)) return kOwnHashStopped;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestLength = 0;
   if (EVP_DigestFinal_ex(ctx.get(), digest, &digestLength) != 1) return kFail;

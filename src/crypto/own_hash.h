@@ -4,6 +4,7 @@
 // SHA-512 of the file as it was with a fixed filler in their place.
 #include <cstdint>
 
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "base/read_only_file.h"
 #include "base/status.h"
@@ -22,8 +23,10 @@ inline Status CheckOwnHash(Bytes& document, bool& markerFound) {
   return CheckOwnHash(document.data(), document.size(), markerFound);
 }
 // The same check on a file, read in large pieces instead of copied whole;
-// kOwnHashUnreadable when the file cannot be read to its end.
+// kOwnHashUnreadable when the file cannot be read to its end. The reading is
+// reported to `progress`; kOwnHashStopped when it answered to stop.
 inline constexpr Status kOwnHashUnreadable = static_cast<Status>(0x8888888Au);
-Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound);
+inline constexpr Status kOwnHashStopped = static_cast<Status>(0x8888888Bu);
+Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound, const ByteProgress& progress = {});
 
 }  // namespace kv

@@ -40,7 +40,9 @@ class KitIntegrity : public ::testing::Test {
     return r.status == 0 ? out : std::string();
   }
 
-  std::vector<int> CheckPdf(const std::string& path, std::vector<std::string>* fields = nullptr) {
+  // The message ids shown; the result in `result` when given.
+  std::vector<int> CheckPdf(const std::string& path, std::vector<std::string>* fields = nullptr,
+                            IntegrityCheckResult* checked = nullptr) {
     QpdfDocumentEngine engine;
     EXPECT_EQ(engine.LoadFromFile(path), 1);
     IntegrityCheckContext context;
@@ -52,10 +54,11 @@ class KitIntegrity : public ::testing::Test {
     IntegrityCheckResult result = CheckIntegrity(context, port);
     if (fields)
       for (const auto& f : result.fields) fields->push_back(f.field);
+    if (checked) *checked = result;
     return port.MessageIds();
   }
 
-  std::vector<int> CheckTiff(const std::string& path) {
+  std::vector<int> CheckTiff(const std::string& path, DocumentVerdict* verdict = nullptr) {
     LibtiffTiffSeal seal;
     GlobalBlock image(kittest::ReadAll(path));
     IntegrityCheckContext context;
@@ -65,7 +68,8 @@ class KitIntegrity : public ::testing::Test {
     context.tiffSeal = &seal;
     context.tiffImage = &image;
     test::ScriptedPort port;
-    CheckIntegrity(context, port);
+    IntegrityCheckResult result = CheckIntegrity(context, port);
+    if (verdict) *verdict = result.verdict;
     return port.MessageIds();
   }
 
@@ -74,30 +78,38 @@ class KitIntegrity : public ::testing::Test {
 
 TEST_F(KitIntegrity, PdfVariantsGiveTheirMessages) {
   const std::vector<int> allValid(8, 2043), allInvalid(8, 2045);
+  using enum DocumentVerdict;
   struct Case {
     const char* name;
     std::string json;
     std::vector<int> messages;
+    DocumentVerdict verdict;
+    bool trusted;
   } cases[] = {
-      {"every form", std::string(R"({"fields": )") + kAllForms + "}", allValid},
+      {"every form", std::string(R"({"fields": )") + kAllForms + "}", allValid, FieldsChecked, true},
       // One byte of page 1 changed after signing: inside every signed range.
-      {"tampered", std::string(R"({"tamper": true, "fields": )") + kAllForms + "}", allInvalid},
+      {"tampered", std::string(R"({"tamper": true, "fields": )") + kAllForms + "}", allInvalid,
+       FieldsChecked, false},
       {"appended", std::string(R"({"appendAfterSigning": "%more\n", "fields": )") + kAllForms + "}",
-       allValid},
+       allValid, FieldsChecked, true},
       // Biometric data without a signature over the ranges: the own format fails.
-      {"no integrity value", R"({"fields": [{"name": "Plain"}]})", {2045}},
+      {"no integrity value", R"({"fields": [{"name": "Plain"}]})", {2045}, FieldsChecked, false},
       // Without a signed field the whole-document hash decides.
       {"own hash", R"({"valdroneCrypt": true, "fields": [{"name": "Open", "method": "none"}]})",
-       {2049}},
-      {"own hash tampered", R"({"valdroneCrypt": true, "tamper": true, "fields": []})", {2048}},
-      {"neither", R"({"fields": [{"name": "Open", "method": "none"}]})", {2047}},
+       {2049}, Intact, true},
+      {"own hash tampered", R"({"valdroneCrypt": true, "tamper": true, "fields": []})", {2048},
+       NotIntact, false},
+      {"neither", R"({"fields": [{"name": "Open", "method": "none"}]})", {2047}, NotSigned, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = Make("pdf", c.json, std::string(c.name) + ".pdf");
     ASSERT_FALSE(path.empty());
     std::vector<std::string> fields;
-    EXPECT_EQ(CheckPdf(path, &fields), c.messages);
+    IntegrityCheckResult result;
+    EXPECT_EQ(CheckPdf(path, &fields, &result), c.messages);
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(result.Trusted(), c.trusted);
     if (c.messages == allValid) {
       EXPECT_EQ(fields, (std::vector<std::string>{"Detached", "Sha1", "Sha1-32", "Sha1-64",
                                                   "Cert256", "Cert1", "Cert512", "Own"}));
@@ -106,25 +118,31 @@ TEST_F(KitIntegrity, PdfVariantsGiveTheirMessages) {
 }
 
 TEST_F(KitIntegrity, TiffVariantsGiveTheirMessages) {
+  using enum DocumentVerdict;
   struct Case {
     const char* name;
     std::string json;
     int message;
+    DocumentVerdict verdict;
   } cases[] = {
-      {"intact", R"({"pages": [{"signatures": [{}]}, {}]})", 2049},
-      {"modified", R"({"wrongDigest": true, "pages": [{"signatures": [{}]}]})", 2048},
-      {"no signatures", R"({"pages": [{}]})", 2047},
-      {"no digest", R"({"digest": false, "pages": [{"signatures": [{}]}]})", 2047},
+      {"intact", R"({"pages": [{"signatures": [{}]}, {}]})", 2049, Intact},
+      {"modified", R"({"wrongDigest": true, "pages": [{"signatures": [{}]}]})", 2048, NotIntact},
+      {"no signatures", R"({"pages": [{}]})", 2047, NotSigned},
+      {"no digest", R"({"digest": false, "pages": [{"signatures": [{}]}]})", 2047, NotSigned},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = Make("tiff", c.json, std::string(c.name) + ".tif");
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(CheckTiff(path), std::vector<int>{c.message});
+    DocumentVerdict verdict = Error;
+    EXPECT_EQ(CheckTiff(path, &verdict), std::vector<int>{c.message});
+    EXPECT_EQ(verdict, c.verdict);
   }
   // Bytes that are no TIFF at all, held as if they were one.
   kittest::WriteAll(dir_ / "fake.tif", std::string_view("II*\0garbage that is not a TIFF", 30));
-  EXPECT_EQ(CheckTiff(dir_ / "fake.tif"), std::vector<int>{2051});
+  DocumentVerdict verdict = Error;
+  EXPECT_EQ(CheckTiff(dir_ / "fake.tif", &verdict), std::vector<int>{2051});
+  EXPECT_EQ(verdict, NotATiff);
 }
 
 }  // namespace

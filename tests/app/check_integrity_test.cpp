@@ -117,7 +117,7 @@ TEST_F(CheckIntegrityTest, WithoutADocumentSaysSo) {
   cases[3].tiffImage = nullptr;
   for (const auto& c : cases) {
     port_.messages.clear();
-    CheckIntegrity(c, port_);
+    EXPECT_EQ(CheckIntegrity(c, port_).verdict, DocumentVerdict::NoDocument);
     ExpectShown({{2041, BoxIcon::Information}});
     EXPECT_EQ(port_.messages[0].text, "There has been no document loaded.");
   }
@@ -178,6 +178,8 @@ TEST_F(CheckIntegrityTest, OneVerdictPerSignedFieldOnAPage) {
   EXPECT_EQ(result.fields[0].field, "Ap");
   EXPECT_FALSE(result.fields[1].verified);
   EXPECT_EQ(result.fields[1].reason, "OK");
+  EXPECT_EQ(result.verdict, DocumentVerdict::FieldsChecked);
+  EXPECT_FALSE(result.Trusted());  // one field of two fails
 }
 
 TEST_F(CheckIntegrityTest, ErrorBoxesOfAVerifierComeBeforeTheFieldVerdict) {
@@ -208,17 +210,19 @@ TEST_F(CheckIntegrityTest, PdfWithoutSignedFieldsFallsBackToTheOwnHash) {
   std::string offByOne = doc;
   offByOne.insert(doc.find(marker) + marker.size(), "0");
 
+  using enum DocumentVerdict;
   struct Case {
     const char* name;
     std::optional<std::string> file;  // nullopt: no file at all
     Shown shown;
+    DocumentVerdict verdict;
   } cases[] = {
-      {"intact", doc, {2049, BoxIcon::Information}},
-      {"changed", changed, {2048, BoxIcon::Exclamation}},
-      {"parenthesis one off", offByOne, {2048, BoxIcon::Exclamation}},
-      {"no marker", std::string("%PDF-1.7\n%%EOF\n"), {2047, BoxIcon::Exclamation}},
-      {"empty file", std::string(), {2046, BoxIcon::Stop}},
-      {"missing file", std::nullopt, {2046, BoxIcon::Stop}},
+      {"intact", doc, {2049, BoxIcon::Information}, Intact},
+      {"changed", changed, {2048, BoxIcon::Exclamation}, NotIntact},
+      {"parenthesis one off", offByOne, {2048, BoxIcon::Exclamation}, NotIntact},
+      {"no marker", std::string("%PDF-1.7\n%%EOF\n"), {2047, BoxIcon::Exclamation}, NotSigned},
+      {"empty file", std::string(), {2046, BoxIcon::Stop}, Error},
+      {"missing file", std::nullopt, {2046, BoxIcon::Stop}, Error},
   };
   // Signature fields without a dictionary do not count as checked.
   engine_.fields = {{kFieldSignature, 1, "Unsigned", ""}};
@@ -230,6 +234,8 @@ TEST_F(CheckIntegrityTest, PdfWithoutSignedFieldsFallsBackToTheOwnHash) {
     IntegrityCheckResult result = CheckIntegrity(Pdf(path), port_);
     ExpectShown({c.shown});
     EXPECT_TRUE(result.fields.empty());
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(result.Trusted(), c.verdict == Intact);
   }
   EXPECT_EQ(port_.messages[0].text, "The PDF file could not be read.");
 }
@@ -242,24 +248,26 @@ TEST_F(CheckIntegrityTest, TiffAnswersMapToTheirMessages) {
   context.isTiffDocument = true;
   context.tiffSeal = &tiff_;
   context.tiffImage = &image;
+  using enum DocumentVerdict;
   struct Case {
     Status call;
     std::int32_t answer;
     Shown shown;
+    DocumentVerdict verdict;
   } cases[] = {
-      {kOk, kTiffIntact, {2049, BoxIcon::Information}},
-      {kOk, kTiffModified, {2048, BoxIcon::Exclamation}},
-      {kOk, kTiffNotSigned, {2047, BoxIcon::Exclamation}},
-      {kOk, kTiffInvalid, {2051, BoxIcon::Exclamation}},
-      {kOk, 7, {2052, BoxIcon::Exclamation}},
-      {kOk, -1, {2052, BoxIcon::Exclamation}},
-      {kFail, kTiffIntact, {2050, BoxIcon::Stop}},
+      {kOk, kTiffIntact, {2049, BoxIcon::Information}, Intact},
+      {kOk, kTiffModified, {2048, BoxIcon::Exclamation}, NotIntact},
+      {kOk, kTiffNotSigned, {2047, BoxIcon::Exclamation}, NotSigned},
+      {kOk, kTiffInvalid, {2051, BoxIcon::Exclamation}, NotATiff},
+      {kOk, 7, {2052, BoxIcon::Exclamation}, Error},
+      {kOk, -1, {2052, BoxIcon::Exclamation}, Error},
+      {kFail, kTiffIntact, {2050, BoxIcon::Stop}, Error},
   };
   for (const auto& c : cases) {
     port_.messages.clear();
     tiff_.callStatus = c.call;
     tiff_.answer = c.answer;
-    CheckIntegrity(context, port_);
+    EXPECT_EQ(CheckIntegrity(context, port_).verdict, c.verdict) << c.answer;
     ExpectShown({c.shown});
   }
   EXPECT_EQ(port_.messages[0].text,

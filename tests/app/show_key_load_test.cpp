@@ -62,7 +62,7 @@ TEST(ShowSignatureData, TheKeyFileIsReadOncePerCommand) {
     options.language = Language::English;
     Session session(port, StandardComponents(), options);
     session.Initialise(std::nullopt);
-    ASSERT_TRUE(session.OpenFromCommandLine(c.document));
+    ASSERT_TRUE(session.OpenFromCommandLine(c.document).opened());
     session.keyFilePath = port.keyCopy;
     session.keyPassword = c.key.ends_with(".p12") ? test::KitPassword() : "";
     ShowSignatureData(session);

@@ -85,5 +85,32 @@ TEST(QtUiPort, ProgressAnswersCancelAndLaterQuestionsAreNotAsked) {
   EXPECT_EQ(port.openDialogs(), 0);
 }
 
+// Hashing and writing report bytes; the progress counts them in megabytes,
+// and Cancel stops them as it stops the signature walks.
+TEST(QtUiPort, ByteReportsReachTheProgressInMegabytes) {
+  QWidget owner;
+  UiCallBridge bridge(&owner);
+  QtUiPort port(bridge, &owner, Language::English);
+  std::vector<std::pair<int, int>> reports;
+  port.onProgress = [&](int done, int total) { reports.emplace_back(done, total); };
+
+  std::vector<bool> answers;
+  std::thread worker([&] {
+    answers.push_back(port.ProgressBytes(0, (9u << 20) / 2));
+    answers.push_back(port.ProgressBytes(3u << 20, (9u << 20) / 2));
+    answers.push_back(port.ProgressBytes((9u << 20) / 2, (9u << 20) / 2));
+  });
+  worker.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return reports.size() == 3; }, 3000));
+  EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 5}, {3, 5}, {5, 5}}));
+  EXPECT_EQ(answers, (std::vector<bool>{true, true, true}));
+
+  port.SetCancelled(true);
+  bool goOn = true;
+  std::thread cancelled([&] { goOn = port.ProgressBytes(1u << 20, 2u << 20); });
+  cancelled.join();
+  EXPECT_FALSE(goOn);
+}
+
 }  // namespace
 }  // namespace kv::gui

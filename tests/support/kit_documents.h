@@ -92,7 +92,7 @@ class SessionHarness {
   // Opens `path` as the command line would, after the start-up steps.
   bool Open(const std::string& path) {
     session->Initialise(std::nullopt);
-    return session->OpenFromCommandLine(path);
+    return session->OpenFromCommandLine(path).opened();
   }
   // The operator has chosen the shared PKCS #12 key and its password.
   void UseKitKey() {

@@ -144,8 +144,8 @@ void CKeldravistaDlg::ConnectCommands() {
   connect(openButton_, &QPushButton::clicked, this, [this] { RunCommand([this] { OpenDocument(*session_); }); });
   connect(keyButton_, &QPushButton::clicked, this, [this] { RunCommand([this] { session_->OpenKeyFile(); }); });
   connect(showButton_, &QPushButton::clicked, this,
-          [this] { RunCommand([this] { ShowSignatureData(*session_); }); });
-  connect(checkButton_, &QPushButton::clicked, this, [this] { RunCommand([this] { CheckIntegrity(*session_); }); });
+          [this] { RunCommand([this, request = session_->Request()] { ShowSignatureData(*session_, request); }); });
+  connect(checkButton_, &QPushButton::clicked, this, [this] { RunCommand([this, request = session_->Request()] { CheckIntegrity(*session_, request); }); });
   connect(exportButton_, &QPushButton::clicked, this,
           [this] { RunCommand([this] { ExportSignatureData(*session_); }); });
   connect(aboutButton_, &QPushButton::clicked, this, &CKeldravistaDlg::ShowAbout);

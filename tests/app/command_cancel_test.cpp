@@ -1,0 +1,262 @@
+// The long commands report how far they got and stop at the first report
+// the user answers with Cancel, leaving nothing half done behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/check_integrity.h"
+#include "app/document_files.h"
+#include "app/open_document.h"
+#include "app/show_signature_data.h"
+#include "support/fake_engine.h"
+#include "support/kit_documents.h"
+#include "support/signing_material.h"
+#include "support/test_files.h"
+
+namespace kv {
+namespace {
+
+using test::Quote;
+using test::SessionHarness;
+using test::SharedKeys;
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Reports count up to their total and end there.
+void ExpectSteadyProgress(const std::vector<std::pair<int, int>>& reports) {
+  ASSERT_FALSE(reports.empty());
+  for (std::size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_LE(reports[i - 1].first, reports[i].first) << i;
+    EXPECT_EQ(reports[i].second, reports.front().second) << i;
+  }
+  EXPECT_EQ(reports.back().first, reports.back().second);
+}
+
+// A few megabytes signed in two ranges, the signature made by openssl.
+class LargeSignedDocument : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kSize = 5u << 20;
+
+  void SetUp() override {
+    const auto& m = test::SigningMaterial::Get();
+    ASSERT_TRUE(m.ok);
+    std::string body(kSize, 'x');
+    for (std::size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + i % 26);
+    test::WriteFile(path_, body);
+    const std::size_t gap = 1000, second = kSize / 2;
+    test::WriteFile(dir_ / "signed.bin", body.substr(0, second) + body.substr(second + gap));
+    ASSERT_EQ(test::Run("openssl cms -sign -binary -outform DER -in " + Quote(dir_ / "signed.bin") +
+                        " -signer " + Quote(m.cert) + " -inkey " + Quote(m.key) + " -out " +
+                        Quote(dir_ / "sig.der")),
+              0);
+    dictionary_ = "<<\n/Type /Sig\n/SubFilter /adbe.pkcs7.detached\n/ByteRange [0 " +
+                  std::to_string(second) + " " + std::to_string(second + gap) + " " +
+                  std::to_string(kSize - second - gap) + "]\n/Contents <" +
+                  test::ToHex(test::ReadFile(dir_ / "sig.der")) + ">\n>>";
+  }
+
+  test::TempDir dir_;
+  std::string path_ = dir_ / "large.pdf";
+  std::string dictionary_;
+};
+
+TEST_F(LargeSignedDocument, CheckStopsHashingAtTheReportAnsweredWithCancel) {
+  struct Case {
+    int stopAt;  // the report answered Cancel; -1 none
+    DocumentVerdict verdict;
+    std::size_t messages;
+  } cases[] = {
+      {-1, DocumentVerdict::FieldsChecked, 1},
+      {1, DocumentVerdict::Cancelled, 0},  // before the first byte
+      {3, DocumentVerdict::Cancelled, 0},  // half way
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    test::FakeEngine engine({{"Big", dictionary_}});
+    IntegrityCheckContext context;
+    context.documentPath = path_;
+    context.documentLoaded = true;
+    context.isPdfDocument = true;
+    context.documentEngine = &engine;
+    test::ScriptedPort port;
+    port.stopAfterReports = c.stopAt;
+    IntegrityCheckResult result = CheckIntegrity(context, port);
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(port.messages.size(), c.messages) << ::testing::PrintToString(port.MessageIds());
+    if (c.stopAt < 0) {
+      ASSERT_EQ(result.fields.size(), 1u);
+      EXPECT_TRUE(result.fields[0].verified);
+      EXPECT_TRUE(result.Trusted());
+      EXPECT_GE(port.progress.size(), 5u);  // about one a megabyte
+      ExpectSteadyProgress(port.progress);
+    } else {
+      EXPECT_TRUE(result.fields.empty());
+      EXPECT_FALSE(result.Trusted());
+      EXPECT_EQ(port.progress.size(), static_cast<std::size_t>(c.stopAt));
+    }
+  }
+}
+
+TEST(WholeDocumentHash, CheckStopsAtCancelWithoutAVerdict) {
+  test::TempDir dir;
+  const std::string marker = "/valdroneCrypt (";
+  std::string doc = "%PDF-1.7\n1 0 obj\n<< " + marker + std::string(128, '0') + ") >>\nendobj\n" +
+                    std::string(3u << 20, '%') + "\n%%EOF\n";
+  const std::string path = dir / "own.pdf";
+  test::WriteFile(path, doc);
+  std::string digest;
+  ASSERT_EQ(test::Run("openssl dgst -sha512 -r " + Quote(path), &digest), 0);
+  doc.replace(doc.find(marker) + marker.size(), 128, digest.substr(0, 128));
+  test::WriteFile(path, doc);
+
+  test::FakeEngine noFields({});
+  IntegrityCheckContext context;
+  context.documentPath = path;
+  context.documentLoaded = true;
+  context.isPdfDocument = true;
+  context.documentEngine = &noFields;
+  for (int stopAt : {-1, 2}) {
+    SCOPED_TRACE(stopAt);
+    test::ScriptedPort port;
+    port.stopAfterReports = stopAt;
+    IntegrityCheckResult result = CheckIntegrity(context, port);
+    if (stopAt < 0) {
+      EXPECT_EQ(result.verdict, DocumentVerdict::Intact);
+      EXPECT_EQ(port.MessageIds(), std::vector<int>{2049});
+      ExpectSteadyProgress(port.progress);
+    } else {
+      EXPECT_EQ(result.verdict, DocumentVerdict::Cancelled);
+      EXPECT_TRUE(port.messages.empty());
+      EXPECT_EQ(port.progress.size(), 2u);
+    }
+  }
+}
+
+class KitCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SharedKeys::Get().ok()); }
+};
+
+TEST_F(KitCommands, ShowStopsBeforeTheSignatureWhoseReportIsAnsweredWithCancel) {
+  struct Case {
+    int stopAt;
+    ShowOutcome outcome;
+    int shown;
+  } cases[] = {
+      {-1, ShowOutcome::Finished, 3},
+      {1, ShowOutcome::Cancelled, 0},
+      {3, ShowOutcome::Cancelled, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    SessionHarness h;
+    std::string pdf = test::KitPdf(h.dir, "three.pdf",
+                                   R"({"fields": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+    ASSERT_TRUE(h.Open(pdf));
+    h.UseKitKey();
+    h.port.stopAfterReports = c.stopAt;
+    ShowResult result = ShowSignatureData(*h.session);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.shown, c.shown);
+    EXPECT_EQ(h.port.views.size(), static_cast<std::size_t>(c.shown));
+    EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  }
+}
+
+TEST_F(KitCommands, ShowTellsWhyItEnded) {
+  SessionHarness none;  // nothing open
+  EXPECT_EQ(ShowSignatureData(*none.session).outcome, ShowOutcome::NoDocument);
+
+  SessionHarness h;
+  std::string pdf = test::KitPdf(h.dir, "two.pdf", R"({"fields": [{"name": "A"}, {"name": "B"}]})");
+  ASSERT_TRUE(h.Open(pdf));
+  // No key chosen, and the key dialog cancelled.
+  EXPECT_EQ(ShowSignatureData(*h.session).outcome, ShowOutcome::NoKey);
+  h.UseKitKey();
+  h.port.viewAnswers = {kViewCancel};
+  ShowResult cancelled = ShowSignatureData(*h.session);
+  EXPECT_EQ(cancelled.outcome, ShowOutcome::Cancelled);
+  EXPECT_EQ(cancelled.shown, 1);
+
+  SessionHarness blank;
+  std::string noFields = test::KitPdf(blank.dir, "blank.pdf", R"({"fields": []})");
+  ASSERT_TRUE(blank.Open(noFields));
+  blank.UseKitKey();
+  EXPECT_EQ(ShowSignatureData(*blank.session).outcome, ShowOutcome::NoSignatures);
+}
+
+// A TIFF carrying a PDF of a few megabytes: the open writes it out beside
+// the TIFF, reporting as it writes.
+TEST_F(KitCommands, CancelWhileWritingTheExtractedPdfLeavesNoFileAndNoDocument) {
+  SessionHarness h;
+  std::string big = "%PDF-1.7\n" + std::string(3u << 20, '%') + "\n%%EOF\n";
+  test::WriteFile(h.dir / "inner.bin", big);
+  std::string tiff = test::KitTiff(h.dir, "scan.tif",
+                                   R"({"embedPdfFile": ")" + std::string(h.dir / "inner.bin") +
+                                       R"(", "pages": [{"signatures": [{}]}]})");
+  ASSERT_FALSE(tiff.empty());
+  h.session->Initialise(std::nullopt);
+  const std::set<std::string> before = FilesIn(h.dir.path());
+
+  h.port.documentAnswers = {tiff};
+  h.port.stopAfterReports = 2;
+  OpenResult result = OpenDocument(*h.session);
+  EXPECT_EQ(result.outcome, OpenOutcome::Cancelled);
+  EXPECT_EQ(h.port.progress.size(), 2u);
+  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  EXPECT_EQ(FilesIn(h.dir.path()), before);  // not the PDF, nor a temporary file
+  EXPECT_FALSE(h.session->documentLoaded);
+  EXPECT_FALSE(h.session->isTiffDocument);
+  EXPECT_TRUE(h.session->tiffImage.empty());
+  EXPECT_FALSE(h.session->showButtonEnabled);
+
+  // Left to run, the same open writes the PDF whole.
+  h.port.documentAnswers = {tiff};
+  h.port.stopAfterReports = -1;
+  h.port.progress.clear();
+  result = OpenDocument(*h.session);
+  // The engine refuses the filler, but the file is whole by then.
+  EXPECT_EQ(result.outcome, OpenOutcome::Failed);
+  EXPECT_EQ(result.failure, OpenFailure::PdfUnreadable);
+  EXPECT_EQ(test::ReadFile(ExtractedPdfPath(tiff)), ToBytes(big));
+  ExpectSteadyProgress(h.port.progress);
+}
+
+TEST_F(KitCommands, OpenTellsItsOutcome) {
+  SessionHarness h;
+  std::string tiff = test::KitTiff(h.dir, "scan.tif", R"({"embedPdf": true, "pages": [{"signatures": [{}]}]})");
+  test::WriteFile(h.dir / "notes.pdf", "not a document at all");
+  h.session->Initialise(std::nullopt);
+
+  struct Case {
+    std::optional<std::string> chosen;
+    OpenOutcome outcome;
+    OpenFailure failure;
+  } cases[] = {
+      {std::nullopt, OpenOutcome::NotChosen, OpenFailure::None},
+      {h.dir / "notes.pdf", OpenOutcome::Failed, OpenFailure::NotADocument},
+      {tiff, OpenOutcome::Opened, OpenFailure::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen.value_or("(cancelled)"));
+    h.port.documentAnswers = {c.chosen};
+    OpenResult result = OpenDocument(*h.session);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(h.session->documentLoaded, c.outcome == OpenOutcome::Opened);
+  }
+  // The PDF the TIFF carried was written whole: qpdf finds nothing wrong with it.
+  EXPECT_EQ(test::Run("qpdf --check " + Quote(ExtractedPdfPath(tiff)) + " >/dev/null"), 0);
+  EXPECT_EQ(h.session->documentPath, ExtractedPdfPath(tiff));
+}
+
+}  // namespace
+}  // namespace kv
