@@ -15,18 +15,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNoDocument = 2041;
-constexpr int kFieldValid = 2043;
-constexpr int kFieldInvalid = 2045;
-constexpr int kPdfUnreadable = 2046;
-constexpr int kNotSigned = 2047;
-constexpr int kNotIntact = 2048;
-constexpr int kIntact = 2049;
-constexpr int kCheckFailed = 2050;
-constexpr int kNotATiff = 2051;
-constexpr int kUnknownError = 2052;
-constexpr int kNotWholeDocument = 2102;
-
 // Field names, Name and Reason may be hex text strings behind a byte-order mark.
 std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
 
@@ -73,12 +61,12 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
     verdict.coverage = MeasureCoverage(context.documentPath, record.ByteRange);
     if (verdict.coverage && !verdict.coverage->wholeDocument)
       verdict.coverageNote =
-          FormatMessage(kNotWholeDocument, context.language,
+          FormatMessage(MessageId::NotWholeDocumentSigned, context.language,
                         {verdict.coverage->signedBytes, verdict.coverage->fileBytes});
     // The verdict as the rules word it, and below it what the signature
     // leaves out, so that every window shows both in one box.
     UiMessage message =
-        messenger.Compose(verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
+        messenger.Compose(verified ? MessageId::FieldValid : MessageId::FieldInvalid, BoxIcon::Information,
                           {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
     if (!verdict.coverageNote.empty()) message.text += "\n\n" + verdict.coverageNote;
     port.ShowMessage(message);
@@ -88,7 +76,7 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
 }
 
 // Tells the verdict on the whole document in its box, and returns it.
-DocumentVerdict Tell(const Messenger& messenger, DocumentVerdict verdict, int id, BoxIcon icon) {
+DocumentVerdict Tell(const Messenger& messenger, DocumentVerdict verdict, MessageId id, BoxIcon icon) {
   messenger.Tell(id, icon);
   return verdict;
 }
@@ -97,30 +85,30 @@ DocumentVerdict Tell(const Messenger& messenger, DocumentVerdict verdict, int id
 DocumentVerdict CheckWholeDocument(const std::string& path, const Messenger& messenger) {
   using enum DocumentVerdict;
   std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
-  if (!file || file->size() == 0) return Tell(messenger, Error, kPdfUnreadable, BoxIcon::Stop);
+  if (!file || file->size() == 0) return Tell(messenger, Error, MessageId::PdfUnreadable, BoxIcon::Stop);
   bool markerFound = false;
   Status status = CheckOwnHash(*file, markerFound, ProgressTo(messenger.port));
   if (status == kOwnHashStopped) return Cancelled;
-  if (status == kOwnHashUnreadable) return Tell(messenger, Error, kPdfUnreadable, BoxIcon::Stop);
-  if (status == kOwnHashNoMarker) return Tell(messenger, NotSigned, kNotSigned, BoxIcon::Exclamation);
-  if (status < 0) return Tell(messenger, NotIntact, kNotIntact, BoxIcon::Exclamation);
-  return Tell(messenger, Intact, kIntact, BoxIcon::Information);
+  if (status == kOwnHashUnreadable) return Tell(messenger, Error, MessageId::PdfUnreadable, BoxIcon::Stop);
+  if (status == kOwnHashNoMarker) return Tell(messenger, NotSigned, MessageId::NotSigned, BoxIcon::Exclamation);
+  if (status < 0) return Tell(messenger, NotIntact, MessageId::NotIntact, BoxIcon::Exclamation);
+  return Tell(messenger, Intact, MessageId::Intact, BoxIcon::Information);
 }
 
 DocumentVerdict CheckTiffDocument(const IntegrityCheckContext& context, const Messenger& messenger) {
   using enum DocumentVerdict;
   if (context.tiffImage == nullptr || context.tiffImage->empty())
-    return Tell(messenger, NoDocument, kNoDocument, BoxIcon::Information);
+    return Tell(messenger, NoDocument, MessageId::NoDocumentLoaded, BoxIcon::Information);
   std::int32_t answer = -1;
   if (context.tiffSeal == nullptr ||
       !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer)))
-    return Tell(messenger, Error, kCheckFailed, BoxIcon::Stop);
+    return Tell(messenger, Error, MessageId::CheckFailed, BoxIcon::Stop);
   switch (answer) {
-    case kTiffIntact: return Tell(messenger, Intact, kIntact, BoxIcon::Information);
-    case kTiffModified: return Tell(messenger, NotIntact, kNotIntact, BoxIcon::Exclamation);
-    case kTiffNotSigned: return Tell(messenger, NotSigned, kNotSigned, BoxIcon::Exclamation);
-    case kTiffInvalid: return Tell(messenger, NotATiff, kNotATiff, BoxIcon::Exclamation);
-    default: return Tell(messenger, Error, kUnknownError, BoxIcon::Exclamation);
+    case kTiffIntact: return Tell(messenger, Intact, MessageId::Intact, BoxIcon::Information);
+    case kTiffModified: return Tell(messenger, NotIntact, MessageId::NotIntact, BoxIcon::Exclamation);
+    case kTiffNotSigned: return Tell(messenger, NotSigned, MessageId::NotSigned, BoxIcon::Exclamation);
+    case kTiffInvalid: return Tell(messenger, NotATiff, MessageId::NotATiff, BoxIcon::Exclamation);
+    default: return Tell(messenger, Error, MessageId::UnknownCheckError, BoxIcon::Exclamation);
   }
 }
 
@@ -138,7 +126,7 @@ IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort
   IntegrityCheckResult result;
   const Messenger messenger{port, context.language};
   if (context.documentPath.empty() || !context.documentLoaded) {
-    messenger.Tell(kNoDocument, BoxIcon::Information);
+    messenger.Tell(MessageId::NoDocumentLoaded, BoxIcon::Information);
     return result;
   }
   if (context.isPdfDocument) {

@@ -6,18 +6,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNotADocumentCommandLine = 2012;
-constexpr int kPdfEngineFailedCommandLine = 2013;
-constexpr int kTiffUnreadable = 2014;
-constexpr int kTiffEngineFailed = 2015;
-constexpr int kDisplayFailedCommandLine = 2016;
-constexpr int kNotADocument = 2022;
-constexpr int kPdfEngineFailed = 2023;
-constexpr int kDisplayFailed = 2024;
-constexpr int kExtractedPdfNotSaved = 2053;
-constexpr int kTooManyTiffPages = 2101;
-constexpr int kNeedsPassword = 2103;
-
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
@@ -25,7 +13,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Tells message `id` and gives the failure it stands for.
-OpenResult Fail(Session& session, OpenFailure why, int id, BoxIcon icon = BoxIcon::Stop,
+OpenResult Fail(Session& session, OpenFailure why, MessageId id, BoxIcon icon = BoxIcon::Stop,
                 const std::vector<MessageArg>& args = {}) {
   session.Tell(id, icon, args);
   return OpenResult::Fail(why);
@@ -34,25 +22,25 @@ OpenResult Fail(Session& session, OpenFailure why, int id, BoxIcon icon = BoxIco
 // Reads the TIFF into the session and has the TIFF component accept it.
 OpenResult LoadTiff(Session& session, const std::string& path) {
   if (!ReadFileToGlobal(path, session.tiffImage, session.documents.get()))
-    return Fail(session, OpenFailure::TiffUnreadable, kTiffUnreadable);
+    return Fail(session, OpenFailure::TiffUnreadable, MessageId::TiffUnreadable);
   if (session.tiffImage.PageCount() > static_cast<std::int64_t>(kMaxTiffPages)) {
     session.tiffImage.Free();
-    return Fail(session, OpenFailure::TooManyTiffPages, kTooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
+    return Fail(session, OpenFailure::TooManyTiffPages, MessageId::TooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
   }
   std::int32_t check = -1;
   if (!session.tiffSeal || !Succeeded(session.tiffSeal->CheckTiff(session.tiffImage, check)))
-    return Fail(session, OpenFailure::TiffRefused, kTiffEngineFailed);
+    return Fail(session, OpenFailure::TiffRefused, MessageId::TiffEngineLoadFailed);
   return {OpenOutcome::Opened};
 }
 
 // Has the engine parse the PDF; `unreadable` is the message for a document
 // it cannot read.
-OpenResult LoadPdf(Session& session, const std::string& path, int unreadable) {
+OpenResult LoadPdf(Session& session, const std::string& path, MessageId unreadable) {
   std::int32_t loaded = session.documentEngine ? session.documentEngine->LoadFromFile(path) : 0;
   if (loaded == 1) return {OpenOutcome::Opened};
   session.Tell(unreadable, BoxIcon::Stop);
   if (loaded != kLoadNeedsPassword) return OpenResult::Fail(OpenFailure::PdfUnreadable);
-  return Fail(session, OpenFailure::PdfNeedsPassword, kNeedsPassword);
+  return Fail(session, OpenFailure::PdfNeedsPassword, MessageId::NeedsPassword);
 }
 
 // The PDF that the TIFF carries, when it carries one.
@@ -83,12 +71,12 @@ OpenResult Session::OpenFromCommandLine(const std::string& path) {
   } else {
     isPdfDocument = false;
     isTiffDocument = IsTiffFile(path);
-    if (!isTiffDocument) return Fail(*this, OpenFailure::NotADocument, kNotADocumentCommandLine);
+    if (!isTiffDocument) return Fail(*this, OpenFailure::NotADocument, MessageId::SpecifiedFileNotADocument);
   }
-  OpenResult loaded = isPdfDocument ? LoadPdf(*this, path, kPdfEngineFailedCommandLine) : LoadTiff(*this, path);
+  OpenResult loaded = isPdfDocument ? LoadPdf(*this, path, MessageId::PdfEngineLoadFailed) : LoadTiff(*this, path);
   if (!loaded.opened()) return loaded;
   if (!documentView || documentView->LoadDocument(path) != 0)
-    return Fail(*this, OpenFailure::DisplayFailed, kDisplayFailedCommandLine, BoxIcon::Information);
+    return Fail(*this, OpenFailure::DisplayFailed, MessageId::PdfDisplayLoadFailed, BoxIcon::Information);
   documentPath = path;
   ShowLoaded(*this);
   return {OpenOutcome::Opened};
@@ -120,7 +108,7 @@ OpenResult OpenDocument(Session& session) {
     session.isPdfDocument = false;
     if (extracted || !IsTiffFile(session.documentPath)) {
       session.isTiffDocument = false;
-      return Fail(session, OpenFailure::NotADocument, kNotADocument);
+      return Fail(session, OpenFailure::NotADocument, MessageId::NotADocument);
     }
     session.isTiffDocument = true;
     if (OpenResult tiff = LoadTiff(session, session.documentPath); !tiff.opened()) return tiff;
@@ -136,17 +124,17 @@ OpenResult OpenDocument(Session& session) {
       session.isTiffDocument = false;
       return {OpenOutcome::Cancelled};
     }
-    if (write != 0) return Fail(session, OpenFailure::ExtractedPdfNotSaved, kExtractedPdfNotSaved);
+    if (write != 0) return Fail(session, OpenFailure::ExtractedPdfNotSaved, MessageId::ExtractedPdfNotSaved);
     session.documentPath = written;
     session.isTiffDocument = false;
     extracted = true;
   }
 
   if (session.isPdfDocument) {
-    if (OpenResult pdf = LoadPdf(session, session.documentPath, kPdfEngineFailed); !pdf.opened()) return pdf;
+    if (OpenResult pdf = LoadPdf(session, session.documentPath, MessageId::DocumentEngineLoadFailed); !pdf.opened()) return pdf;
   }
   if (session.documentView->LoadDocument(session.documentPath) != 0)
-    return Fail(session, OpenFailure::DisplayFailed, kDisplayFailed);
+    return Fail(session, OpenFailure::DisplayFailed, MessageId::DisplayLoadFailed);
   ShowLoaded(session);
   return {OpenOutcome::Opened};
 }

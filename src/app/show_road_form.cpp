@@ -14,11 +14,6 @@
 namespace kv {
 namespace {
 
-constexpr int kKeyDoesNotMatch = 2026;
-constexpr int kContainerFailed = 2027;
-constexpr int kNotYetSigned = 2039;
-constexpr int kDataUnreadable = 2054;
-
 void MarkFormField(Session& session, std::int32_t field) {
   if (auto mark = FieldRectangle(*session.documentEngine, field)) MarkField(session, *mark);
 }
@@ -31,7 +26,7 @@ std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job
   SignatureFieldRecord record;
   Bytes encrypted;
   if (ParseDisplayFields(record, AsBytes(value), &encrypted) != kOk) {
-    session.Tell(kDataUnreadable, BoxIcon::Stop, {name});
+    session.Tell(MessageId::BiometricDataUnreadable, BoxIcon::Stop, {name});
     return std::nullopt;
   }
   FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
@@ -42,7 +37,7 @@ std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job
   MarkFormField(session, field);
   if (decryption.stage != DecryptStage::Done) {
     session.messenger().TellAll(decryption.messages);
-    if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
+    if (decryption.stage == DecryptStage::Decryption) session.Tell(MessageId::KeyDoesNotMatchOrWrongPassword, BoxIcon::Stop);
     ClearFieldMark(session);
     return ShowOutcome::Stopped;
   }
@@ -51,7 +46,7 @@ std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job
   std::string padSerial = "0";
   std::string machine;
   if (ExtractSignData(decryption.plaintext, hwType, padSerial, machine) != kOk) {
-    session.Tell(kContainerFailed, BoxIcon::Stop, {}, false);
+    session.Tell(MessageId::PrepareSignDataFailed, BoxIcon::Stop, {}, false);
     ClearFieldMark(session);
     return ShowOutcome::Stopped;
   }
@@ -90,7 +85,7 @@ ShowResult ShowFormFields(Session& session, const CommandRequest& job) {
       if (auto end = ShowField(session, job, keys, field, value, name, shown)) return {*end, shown.shown};
     } else {
       MarkFormField(session, field);
-      session.Tell(kNotYetSigned, BoxIcon::Exclamation);
+      session.Tell(MessageId::NotYetSigned, BoxIcon::Exclamation);
       ClearFieldMark(session);
     }
   }

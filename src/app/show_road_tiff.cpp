@@ -3,12 +3,6 @@
 #include "app/show_signature_roads.h"
 
 namespace kv {
-namespace {
-
-constexpr int kKeyDoesNotMatch = 2033;
-constexpr int kNoSignatureFields = 2037;
-
-}  // namespace
 
 ShowResult ShowTiffSignatures(Session& session, const CommandRequest& job, const TiffSignatureCount& count) {
   CommandKeys keys(job.key.path, job.key.password);
@@ -21,12 +15,12 @@ ShowResult ShowTiffSignatures(Session& session, const CommandRequest& job, const
     if (read.placeKnown) MarkField(session, read.place);
     if (read.result == TiffReadResult::DecryptionFailed ||
         (read.result == TiffReadResult::Unreadable && count.anyEncrypted)) {
-      session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
+      session.Tell(MessageId::KeyDoesNotMatchDocument, BoxIcon::Stop);
       ClearFieldMark(session);
       return {ShowOutcome::Stopped, shown.shown};
     }
     if (read.result == TiffReadResult::Unreadable) {
-      session.Tell(kNoSignatureFields, BoxIcon::Information);
+      session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
       return {ShowOutcome::Stopped, shown.shown};
     }
     SignatureView view;

@@ -9,9 +9,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNoDocument = 2041;
-constexpr int kNoSignatureFields = 2037;
-
 bool EndsWithPem(std::string_view path) {
   if (path.size() < 3) return false;
   std::string_view tail = path.substr(path.size() - 3);
@@ -24,7 +21,7 @@ ShowResult ShowPdf(Session& session, const CommandRequest& job) {
   int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), job.documentPath, session.messenger());
   if (sealFields > 0) return ShowSealFields(session, job, sealFields);
   if (CountSignatureFormFields(session.documentEngine.get(), job.documentPath) == 0) {
-    session.Tell(kNoSignatureFields, BoxIcon::Information);
+    session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return {ShowOutcome::NoSignatures};
   }
   // Also for a document the engine cannot walk: that road then ends at once.
@@ -56,7 +53,7 @@ void ClearFieldMark(Session& session) {
 
 ShowResult ShowSignatureData(Session& session, const CommandRequest& request) {
   if (request.documentPath.empty() || !session.documentLoaded) {
-    session.Tell(kNoDocument, BoxIcon::Information);
+    session.Tell(MessageId::NoDocumentLoaded, BoxIcon::Information);
     return {ShowOutcome::NoDocument};
   }
   // The request with the key the dialog may add.
@@ -71,7 +68,7 @@ ShowResult ShowSignatureData(Session& session, const CommandRequest& request) {
     TiffSignatureCount count =
         CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
     if (count.count <= 0) {
-      session.Tell(kNoSignatureFields, BoxIcon::Information);
+      session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
       result.outcome = ShowOutcome::NoSignatures;
     } else {
       if (count.anyEncrypted && !EnsureKey(session, job, false)) return {ShowOutcome::NoKey};
