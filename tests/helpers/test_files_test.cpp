@@ -28,7 +28,7 @@ TEST(Quote, TheShellGetsBackEveryTextWhole) {
   };
   for (const std::string& text : cases) {
     std::string out;
-    EXPECT_EQ(Run("printf '%s' " + Quote(text), &out), 0) << text;
+    EXPECT_EQ(test::Run("printf '%s' " + Quote(text), &out), 0) << text;
     EXPECT_EQ(out, text);
   }
 }

@@ -1,6 +1,8 @@
 // The record and container commands: header fields, stream layout and the
 // container's framing, checked with zlib and the fixed keys.
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <zlib.h>
 
 #include "base/base64.h"
