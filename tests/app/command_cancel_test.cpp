@@ -11,6 +11,7 @@
 #include "app/document_files.h"
 #include "app/open_document.h"
 #include "app/show_signature_data.h"
+#include "base/hex.h"
 #include "support/fake_engine.h"
 #include "support/kit_documents.h"
 #include "support/signing_material.h"
@@ -60,7 +61,7 @@ class LargeSignedDocument : public ::testing::Test {
     dictionary_ = "<<\n/Type /Sig\n/SubFilter /adbe.pkcs7.detached\n/ByteRange [0 " +
                   std::to_string(second) + " " + std::to_string(second + gap) + " " +
                   std::to_string(kSize - second - gap) + "]\n/Contents <" +
-                  test::ToHex(test::ReadFile(dir_ / "sig.der")) + ">\n>>";
+                  ToHex(test::ReadFile(dir_ / "sig.der"), true) + ">\n>>";
   }
 
   test::TempDir dir_;
