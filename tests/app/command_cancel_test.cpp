@@ -118,7 +118,7 @@ TEST(WholeDocumentHash, CheckStopsAtCancelWithoutAVerdict) {
   doc.replace(doc.find(marker) + marker.size(), 128, digest.substr(0, 128));
   test::WriteFile(path, doc);
 
-  test::FakeEngine noFields({});
+  test::FakeEngine noFields;
   IntegrityCheckContext context;
   context.documentPath = path;
   context.documentLoaded = true;
