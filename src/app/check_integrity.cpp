@@ -32,8 +32,8 @@ std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextSt
 
 // Verifies every signed signature field on a page; returns how many had a
 // signature dictionary to check.
-int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messenger,
-                   IntegrityCheckResult& result) {
+int CheckPdfFields(const IntegrityCheckContext& context, const FormatKeySettings& keys,
+                   const Messenger& messenger, IntegrityCheckResult& result) {
   DocumentEngine* engine = context.documentEngine;
   if (engine == nullptr) return 0;
   const std::int32_t count = engine->FormFieldCount();
@@ -48,7 +48,7 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
     SignatureFieldRecord record;
     bool verified = false;
     UiPort& port = messenger.port;
-    ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified,
+    ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified, keys,
                          [&port](const UiMessage& message) { port.ShowMessage(message); });
     FieldVerdict verdict;
     verdict.field = Readable(engine->FormFieldName(field));
@@ -74,14 +74,14 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
 }
 
 // The own hash is taken over the whole file, read from it in large pieces.
-void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
+void CheckWholeDocument(const std::string& path, const FormatKeySettings& keys, const Messenger& messenger) {
   std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
   if (!file || file->size() == 0) {
     messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
     return;
   }
   bool markerFound = false;
-  Status status = CheckOwnHash(*file, markerFound);
+  Status status = CheckOwnHash(*file, keys, markerFound);
   if (status == kOwnHashUnreadable)
     messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
   else if (status == kOwnHashNoMarker)
@@ -121,9 +121,11 @@ IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort
     messenger.Tell(kNoDocument, BoxIcon::Information);
     return result;
   }
+  const FormatKeySettings builtInKeys;
+  const FormatKeySettings& keys = context.formatKeys ? *context.formatKeys : builtInKeys;
   if (context.isPdfDocument) {
-    if (CheckPdfFields(context, messenger, result) > 0) return result;
-    CheckWholeDocument(context.documentPath, messenger);
+    if (CheckPdfFields(context, keys, messenger, result) > 0) return result;
+    CheckWholeDocument(context.documentPath, keys, messenger);
   }
   if (context.isTiffDocument) CheckTiffDocument(context, messenger);
   return result;

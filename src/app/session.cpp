@@ -14,6 +14,16 @@ namespace {
 constexpr int kTiffSealMissing = 2007;
 constexpr int kPdfSealMissing = 2009;
 
+// The [FormatKeys] settings of `settingsPath`, each bad one told once. Without
+// a settings file the built-in keys hold.
+FormatKeySettings ReadFormatKeys(const std::string& settingsPath, const Messenger& messenger) {
+  IniFile ini = IniFile::Load(settingsPath).value_or(IniFile{});
+  std::vector<std::string> problems;
+  FormatKeySettings keys = FormatKeySettings::FromIni(ini, problems);
+  for (const std::string& problem : problems) messenger.TellText(problem, BoxIcon::Exclamation);
+  return keys;
+}
+
 // The components the caller gave, else ours.
 PadComponents SessionPads(UiPort& port, std::optional<PadComponents>& given, const std::string& settingsPath) {
   if (given) return std::move(*given);
@@ -35,6 +45,7 @@ SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
 Session::Session(UiPort& port, SessionComponents components, SessionOptions options)
     : port(port),
       options(std::move(options)),
+      formatKeys(ReadFormatKeys(this->options.settingsPath, Messenger{port, this->options.language})),
       padCapture(SessionPads(port, components.pads, this->options.settingsPath),
                  Messenger{port, this->options.language}),
       documentEngine(std::move(components.documentEngine)),
@@ -56,7 +67,6 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
   padConfigured_ = padCapture.HasComponents() &&
                    (components.pads.has_value() || port.OffersScreenPad() ||
                     !ScriptedPadRecord(this->options.settingsPath).empty());
-  InstallFormatKeys();
 }
 
 Session::~Session() {
@@ -71,14 +81,6 @@ Session::~Session() {
     profile.WriteString("LastPDF", documentPath);
     profile.WriteInt("ShowStats", showStats ? 1 : 0);
   }
-  SecureWipe(keyPassword);
-}
-
-void Session::InstallFormatKeys() {
-  // Without a settings file the built-in keys hold.
-  IniFile ini = IniFile::Load(options.settingsPath).value_or(IniFile{});
-  for (const std::string& problem : InstallFormatKeySettings(ini))
-    messenger().TellText(problem, BoxIcon::Exclamation);
 }
 
 void Session::Initialise(const std::optional<std::string>& commandLineDocument) {
@@ -97,10 +99,7 @@ void Session::Initialise(const std::optional<std::string>& commandLineDocument) 
   }
   if (CharacterCount(keyFilePath) < 4) keyFilePath.clear();
   if (CharacterCount(documentPath) < 4) documentPath.clear();
-  if (CharacterCount(keyPassword) < 2) {
-    SecureWipe(keyPassword);
-    keyPassword.clear();
-  }
+  if (CharacterCount(keyPassword.view()) < 2) keyPassword.Clear();
   UpdateReady();
   UpdateButtons();
 }

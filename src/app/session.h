@@ -14,6 +14,7 @@
 #include "app/string_table.h"
 #include "app/ui_port.h"
 #include "base/bytes.h"
+#include "base/secret.h"
 #include "base/utf.h"  // CharacterCount: lengths of paths and passwords count characters
 #include "components/document_display.h"
 #include "components/document_engine.h"
@@ -21,6 +22,7 @@
 #include "components/pdf_seal.h"
 #include "components/shared_documents.h"
 #include "components/tiff_seal.h"
+#include "crypto/format_keys.h"
 
 namespace kv {
 
@@ -97,12 +99,15 @@ class Session {
 
   UiPort& port;
   const SessionOptions options;
+  // The [FormatKeys] overrides of this session's settings, read once at the
+  // start; every command decrypts and verifies with them.
+  const FormatKeySettings formatKeys;
   PadCapture padCapture;
 
   // What the commands read and write, named as the window's members.
   std::string documentPath;
   std::string keyFilePath;
-  std::string keyPassword;
+  SecretText keyPassword;
   bool showStats = false;
   bool documentLoaded = false;
   bool keyLoaded = false;
@@ -130,8 +135,6 @@ class Session {
   bool exportButtonEnabled = false;
 
  private:
-  void InstallFormatKeys();
-
   bool padConfigured_ = false;
 };
 

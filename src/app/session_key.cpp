@@ -24,13 +24,10 @@ bool Session::LoadKey() {
   if (!answer.accepted) {
     keyLoaded = false;
     keyFilePath.clear();
-    SecureWipe(keyPassword);
-    keyPassword.clear();
-    SecureWipe(answer.password);
+    keyPassword.Clear();
     return false;
   }
   keyFilePath = std::move(answer.path);
-  SecureWipe(keyPassword);
   keyPassword = std::move(answer.password);
   if (options.useProfile) ProfileSettings(options.settingsPath).WriteString("Keyfile", keyFilePath);
 
@@ -41,7 +38,7 @@ bool Session::LoadKey() {
     return false;
   }
   keyLoaded = true;
-  if (CheckKeyPassword(keyPassword, keyFilePath, isPfx) != kOk) {
+  if (CheckKeyPassword(keyPassword.view(), keyFilePath, isPfx) != kOk) {
     Tell(kWrongPassword, BoxIcon::Stop);
     keyLoaded = false;
     return false;

@@ -73,7 +73,7 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
 void ShowFormFields(Session& session) {
   if (PrepareFormFields(session.documentEngine.get(), session.documentPath) != 0) return;
   DocumentEngine& engine = *session.documentEngine;
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   const std::int32_t fields = engine.FormFieldCount();
   for (std::int32_t field = 1; field <= fields; ++field) {
     if (!IsVisibleSignatureField(engine, field)) continue;

@@ -7,7 +7,7 @@
 namespace kv {
 
 void ShowSealFields(Session& session, int count) {
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
     SealFieldSignature field =

@@ -11,7 +11,7 @@ constexpr int kNoSignatureFields = 2037;
 }  // namespace
 
 void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     TiffSignatureRead read =

@@ -81,7 +81,8 @@ std::optional<std::vector<BiometricPoint>> Decode(CRawData& target, ByteSpan rec
   ByteSpan payload = record.subspan(kRecordHeaderSize);
   Bytes deciphered;
   if (header->flags & FLAG_BLOWFISH) {
-    FormatCiphers ownCiphers;
+    const FormatKeySettings builtInKeys;
+    FormatCiphers ownCiphers(builtInKeys);
     auto plain = Decipher(payload, ciphers ? *ciphers : ownCiphers);
     if (!plain) return std::nullopt;
     deciphered = std::move(*plain);

@@ -42,7 +42,7 @@ DecryptMessage ErrorMessage(const Sd2Library& library, int code) {
   DecryptMessage message{0, kSd2FallbackText, kSd2ErrorCaption, MessageIcon::Error};
   if (library.VDControlGetErrorString(text, &capacity, code) == 0) {
     const std::u16string_view view(text, std::char_traits<char16_t>::length(text));
-    if (std::optional<SecretText> utf8 = PasswordFromUtf16(view)) message.text = utf8->str();
+    if (std::optional<SecretText> utf8 = PasswordFromUtf16(view)) message.text = std::string(utf8->view());
   }
   return message;
 }
@@ -50,7 +50,7 @@ DecryptMessage ErrorMessage(const Sd2Library& library, int code) {
 }  // namespace
 
 Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
-                             const std::string& password, std::vector<DecryptMessage>& messages) {
+                             std::string_view password, std::vector<DecryptMessage>& messages) {
   plain.clear();
   if (encrypted.empty()) return kFail;
   std::optional<SecretU16> password16 = PasswordToUtf16(password);

@@ -16,6 +16,6 @@ namespace kv {
 // library's error code, with its error text (caption "Valdrone SD2 Error")
 // added to `messages`. `plain` is emptied first and receives the container.
 Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
-                             const std::string& password, std::vector<DecryptMessage>& messages);
+                             std::string_view password, std::vector<DecryptMessage>& messages);
 
 }  // namespace kv

@@ -24,7 +24,7 @@ constexpr std::string_view kCadesDetached = "ETSI.CAdES.detached";
 }  // namespace
 
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
-                            ByteSpan dictionary, bool& verified,
+                            ByteSpan dictionary, bool& verified, const FormatKeySettings& formatKeys,
                             const IntegrityMessageSink& messages) {
   verified = false;
   IntegrityLookup lookup = ReadIntegrityValues(record, dictionary);
@@ -45,7 +45,7 @@ Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& doc
     data = AsBytes(record.Contents);
     haveData = true;
   }
-  if (!haveData) return VerifyOwnFormat(record, documentPath, verified);
+  if (!haveData) return VerifyOwnFormat(record, documentPath, formatKeys, verified);
 
   Bytes bytes = HexToBytes(data);
   VerificationStatus status = kSignatureNotExamined;

@@ -9,6 +9,7 @@
 #include "app/ui_port.h"
 #include "base/bytes.h"
 #include "base/status.h"
+#include "crypto/format_keys.h"
 #include "pdfscan/signature_field_record.h"
 
 namespace kv {
@@ -32,7 +33,7 @@ using IntegrityMessageSink = std::function<void(const UiMessage&)>;
 // the verifier its sub-filter and entries call for. `verified` is cleared on
 // entry and set when the signature holds.
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
-                            ByteSpan dictionary, bool& verified,
+                            ByteSpan dictionary, bool& verified, const FormatKeySettings& formatKeys,
                             const IntegrityMessageSink& messages);
 
 // "adbe.pkcs7.sha1": the message's signed content is the digest of the ranges
@@ -53,8 +54,8 @@ Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& do
                              const IntegrityMessageSink& messages);
 
 // No certificate and no PKCS #7: Contents holds the SHA-1 digest of the ranges
-// enciphered with the program's own AES-256-CTR key.
+// enciphered with the own-format AES-256-CTR key and counter block of `formatKeys`.
 Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& documentPath,
-                       bool& verified);
+                       const FormatKeySettings& formatKeys, bool& verified);
 
 }  // namespace kv

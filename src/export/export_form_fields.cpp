@@ -27,7 +27,7 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
   if (signatureFields < 0) return true;  // the engine cannot walk the document
   DocumentEngine& engine = *session.documentEngine;
   const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   const std::int32_t fields = engine.FormFieldCount();
   int fieldCounter = 1;
   for (std::int32_t field = 1; field <= fields; ++field) {

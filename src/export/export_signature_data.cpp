@@ -29,7 +29,7 @@ void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan
 
 ExportResult ExportSignatureData(Session& session) {
   // One point cipher for every record of the export.
-  FormatCiphers ciphers;
+  FormatCiphers ciphers(session.formatKeys);
   return ExportSignatures(
       session,
       [&ciphers](Session& s, const std::string& baseName, ByteSpan record, ExportResult& result) {

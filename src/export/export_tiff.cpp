@@ -24,7 +24,7 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
     return;
   }
   const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     if (!session.port.Progress(ordinal - 1, count.count)) break;

@@ -79,7 +79,6 @@ TEST(Session, BadFormatKeySettingsAreReportedOnceEach) {
   EXPECT_NE(port.messages[0].text.find("StandardKey"), std::string::npos);
   EXPECT_NE(port.messages[1].text.find("PointKey"), std::string::npos);
   EXPECT_EQ(port.messages[0].caption, "Valdrone Keldra Vista");
-  ClearFormatKeySettings();
 }
 
 TEST(Session, TheCheckSpeaksTheSessionsLanguage) {
@@ -116,7 +115,7 @@ TEST(Session, LoadKeyChecksTheFileThenThePassword) {
   test::WriteFile(dir / "not-a-key.pem", "hello");
   struct Case {
     const char* label;
-    KeyDialogAnswer answer;
+    ScriptedPort::KeyAnswer answer;
     bool loaded;
     std::vector<int> messages;
   } cases[] = {

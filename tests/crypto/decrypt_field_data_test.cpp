@@ -34,21 +34,21 @@ Bytes Counting(std::size_t n) {
 
 TEST(DecryptStandard, KnownAnswerAndZeroPaddedTail) {
   Bytes plain;
-  ASSERT_EQ(DecryptStandard(FromHex("de0248725949c65f3970ce99b52c5aff"), plain), kOk);
+  ASSERT_EQ(DecryptStandard(FromHex("de0248725949c65f3970ce99b52c5aff"), plain, FormatKeySettings{}), kOk);
   EXPECT_EQ(plain, Counting(16));
 
   // 13 bytes: two blocks, the missing three bytes taken as zeros.
   const Bytes cipher = FromHex("de0248725949c65f3970ce99b5");
-  ASSERT_EQ(DecryptStandard(cipher, plain), kOk);
+  ASSERT_EQ(DecryptStandard(cipher, plain, FormatKeySettings{}), kOk);
   ASSERT_EQ(plain.size(), 16u);
   EXPECT_EQ(Bytes(plain.begin(), plain.begin() + 8), Counting(8));
   Bytes padded = cipher;
   padded.resize(16, 0);
-  const SecretBytes key = GetFormatKey(FormatKey::Standard);
+  const SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
   ASSERT_TRUE(BlowfishDecryptEcb(key.data(), key.size(), padded.data(), 16, padded.data()));
   EXPECT_EQ(plain, padded);
 
-  EXPECT_EQ(DecryptStandard({}, plain), kFail);
+  EXPECT_EQ(DecryptStandard({}, plain, FormatKeySettings{}), kFail);
   EXPECT_TRUE(plain.empty());
 }
 
@@ -212,7 +212,8 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CommandKeys keys(c.keyPath, c.password);
+    const FormatKeySettings formatKeys;
+    CommandKeys keys(c.keyPath, SecretText(c.password), formatKeys);
     FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.method, c.method);

@@ -115,7 +115,7 @@ class IntegrityVerify : public ::testing::Test {
   };
   Outcome Parse(const std::string& path, const std::string& dictionary) {
     Outcome o;
-    o.result = ParseIntegrityFields(o.record, path, AsBytes(dictionary), o.verified,
+    o.result = ParseIntegrityFields(o.record, path, AsBytes(dictionary), o.verified, FormatKeySettings{},
                                     [&](const UiMessage& m) { o.messages.push_back(m); });
     return o;
   }
@@ -450,7 +450,7 @@ TEST_F(IntegrityVerify, SubFilterChoosesTheVerifier) {
 
   bool verified = true;
   SignatureFieldRecord record;
-  EXPECT_EQ(ParseIntegrityFields(record, document, {}, verified, nullptr), kFail);
+  EXPECT_EQ(ParseIntegrityFields(record, document, {}, verified, FormatKeySettings{}, nullptr), kFail);
   EXPECT_FALSE(verified);
 }
 

@@ -55,7 +55,8 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
             0);
   Bytes pdf = ReadAll(dir / "out.pdf");
   std::string password = Password();
-  CommandKeys keys(SharedKeys::Get().p12(), password);
+  const FormatKeySettings formatKeys;
+  CommandKeys keys(SharedKeys::Get().p12(), SecretText(password), formatKeys);
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     std::string dict = DictionaryOf(AsText(pdf), i);
