@@ -73,7 +73,7 @@ Outcome Round(Session& session, test::ScriptedPort& port, const World& world, co
 }
 
 // `rounds` rounds on one session, each exporting into a folder of its own.
-std::vector<Outcome> Run(const World& world, const std::string& folder, int rounds) {
+std::vector<Outcome> RunRounds(const World& world, const std::string& folder, int rounds) {
   test::ScriptedPort port;
   SessionOptions options;
   options.settingsPath = world.settings;
@@ -110,7 +110,7 @@ class TwoSessions : public ::testing::Test {
         SharedKeys::Get().KeyArgs() + " --format-keys " + test::KitQuote(a_.settings));
 
     // B: a key pair of its own, German, a PDF whose signatures are fields of
-    // the PDF component under the document's own hash (the filler key).
+    // the PDF component.
     b_.settings = dir / "b.ini";
     test::WriteFile(b_.settings, "[FormatKeys]\nPointKey=" + std::string(112, '5') +
                                      "\nFillerKey=" + std::string(112, '6') + "\n");
@@ -122,12 +122,18 @@ class TwoSessions : public ::testing::Test {
     b_.language = Language::German;
     b_.document = test::KitWrite(
         dir, "pdf", "b.pdf",
-        R"({"valdroneCrypt": true, "fields": [{"name": "S1", "method": "seal", "user": "Jörg", "record": )" +
+        R"({"fields": [{"name": "S1", "method": "seal", "user": "Jörg", "record": )" +
             Record(true) + R"(}, {"name": "S2", "method": "seal", "record": )" + Record(true) + "}]}",
         "--key " + test::KitQuote(keys + "/operator.key") + " --cert " + test::KitQuote(keys + "/operator.crt") +
             " --format-keys " + test::KitQuote(b_.settings));
+    // With no signed field the check reads the document's own hash, made
+    // with B's filler key.
+    hashed_ = test::KitWrite(dir, "pdf", "hashed.pdf",
+                             R"({"valdroneCrypt": true, "fields": [{"name": "Empty", "method": "none"}]})",
+                             SharedKeys::Get().KeyArgs() + " --format-keys " + test::KitQuote(b_.settings));
     ASSERT_FALSE(a_.document.empty());
     ASSERT_FALSE(b_.document.empty());
+    ASSERT_FALSE(hashed_.empty());
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -136,16 +142,18 @@ class TwoSessions : public ::testing::Test {
 
   static TempDir* dir_;
   static World a_, b_;
+  static std::string hashed_;
 };
 
 TempDir* TwoSessions::dir_ = nullptr;
 World TwoSessions::a_;
 World TwoSessions::b_;
+std::string TwoSessions::hashed_;
 
 TEST_F(TwoSessions, EachGivesAtOnceWhatItGivesAlone) {
   constexpr int kRounds = 4;
-  const std::vector<Outcome> aloneA = Run(a_, *dir_ / "alone-a", 1);
-  const std::vector<Outcome> aloneB = Run(b_, *dir_ / "alone-b", 1);
+  const std::vector<Outcome> aloneA = RunRounds(a_, *dir_ / "alone-a", 1);
+  const std::vector<Outcome> aloneB = RunRounds(b_, *dir_ / "alone-b", 1);
 
   // Alone, each session reads its document fully with its own keys.
   const Outcome& a = aloneA[0];
@@ -163,16 +171,13 @@ TEST_F(TwoSessions, EachGivesAtOnceWhatItGivesAlone) {
   for (const std::string& view : b.views) EXPECT_FALSE(view.ends_with("|")) << view;
   EXPECT_EQ(b.written, 2);
   EXPECT_EQ(b.files.size(), 4u);
-  // The document hash holds under B's filler key, told in German.
-  EXPECT_NE(std::find_if(b.messages.begin(), b.messages.end(),
-                         [](const std::string& m) { return m.starts_with("2049 "); }),
-            b.messages.end())
-      << ::testing::PrintToString(b.messages);
-  EXPECT_NE(a.messages.back(), b.messages.back());  // English and German
+  EXPECT_EQ(b.verdicts, (std::vector<bool>{true, true}));
+  ASSERT_FALSE(b.messages.empty());
+  EXPECT_NE(b.messages.back().find("Unterschriften"), std::string::npos) << b.messages.back();
 
   std::vector<Outcome> togetherA, togetherB;
-  std::thread first([&] { togetherA = Run(a_, *dir_ / "together-a", kRounds); });
-  std::thread second([&] { togetherB = Run(b_, *dir_ / "together-b", kRounds); });
+  std::thread first([&] { togetherA = RunRounds(a_, *dir_ / "together-a", kRounds); });
+  std::thread second([&] { togetherB = RunRounds(b_, *dir_ / "together-b", kRounds); });
   first.join();
   second.join();
   ASSERT_EQ(togetherA.size(), static_cast<std::size_t>(kRounds));
@@ -185,14 +190,27 @@ TEST_F(TwoSessions, EachGivesAtOnceWhatItGivesAlone) {
 }
 
 // The documents depend on their sessions' keys: read with the built-in ones,
-// the Standard field does not decrypt and the own integrity format fails.
+// the Standard field decrypts to something else, the own integrity format
+// fails, and so does the document hash made with another filler key.
 TEST_F(TwoSessions, TheDocumentsNeedTheirOwnFormatKeys) {
   World builtIn = a_;
   builtIn.settings = *dir_ / "none.ini";
-  const Outcome plain = Run(builtIn, *dir_ / "built-in", 1)[0];
+  const Outcome plain = RunRounds(builtIn, *dir_ / "built-in", 1)[0];
+  const Outcome own = RunRounds(a_, *dir_ / "own", 1)[0];
   ASSERT_EQ(plain.views.size(), 2u);
-  EXPECT_TRUE(plain.views[0].ends_with("|")) << plain.views[0];
+  ASSERT_EQ(own.views.size(), 2u);
+  EXPECT_NE(plain.views[0], own.views[0]);
   EXPECT_EQ(plain.verdicts, (std::vector<bool>{false, false}));
+
+  for (const auto& [settings, verdict] : {std::pair{b_.settings, 2049}, std::pair{builtIn.settings, 2048}}) {
+    SCOPED_TRACE(settings);
+    test::ScriptedPort port;
+    Session session(port, StandardComponents(), {settings, false, Language::English});
+    session.Initialise(std::nullopt);
+    ASSERT_TRUE(session.OpenFromCommandLine(hashed_));
+    EXPECT_TRUE(CheckIntegrity(session).fields.empty());
+    EXPECT_EQ(port.MessageIds(), (std::vector<int>{verdict}));
+  }
 }
 
 }  // namespace
