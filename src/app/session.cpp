@@ -11,8 +11,6 @@
 namespace kv {
 namespace {
 
-constexpr int kTiffSealMissing = 2007;
-constexpr int kPdfSealMissing = 2009;
 
 // The [FormatKeys] settings of `settingsPath`, each bad one told once. Without
 // a settings file the built-in keys hold.
@@ -86,11 +84,11 @@ Session::~Session() {
 void Session::Initialise(const std::optional<std::string>& commandLineDocument) {
   // A missing engine is not reported here: the opens report it.
   if (!tiffSeal) {
-    Tell(kTiffSealMissing, BoxIcon::Information);
+    Tell(MessageId::TiffSealInitFailed, BoxIcon::Information);
     return;
   }
   if (!pdfSeal) {
-    Tell(kPdfSealMissing, BoxIcon::Information);
+    Tell(MessageId::PdfSealInitFailed, BoxIcon::Information);
     return;
   }
   if (documentView) documentView->Start(0);

@@ -4,12 +4,6 @@
 #include "crypto/key_file.h"
 
 namespace kv {
-namespace {
-
-constexpr int kNoValidKey = 2042;
-constexpr int kWrongPassword = 2044;
-
-}  // namespace
 
 void Session::OpenKeyFile() {
   keyLoaded = false;
@@ -33,13 +27,13 @@ bool Session::LoadKey() {
 
   bool isPfx = false;
   if (ValidateKeyFile(keyFilePath, isPfx) != kOk) {
-    Tell(kNoValidKey, BoxIcon::Stop);
+    Tell(MessageId::NoValidKey, BoxIcon::Stop);
     keyLoaded = false;
     return false;
   }
   keyLoaded = true;
   if (CheckKeyPassword(keyPassword.view(), keyFilePath, isPfx) != kOk) {
-    Tell(kWrongPassword, BoxIcon::Stop);
+    Tell(MessageId::WrongPassword, BoxIcon::Stop);
     keyLoaded = false;
     return false;
   }

@@ -25,7 +25,7 @@ void ReportFailure(const IntegrityMessageSink& messages, const char* step) {
   message.text = error.text.empty()
                      ? FormatText("%s failed with error 0x%lx", {step, code})
                      : FormatText("%s failed with error 0x%lx: %s", {step, code, error.text});
-  message.caption = LoadString(kCaptionId, language);
+  message.caption = LoadString(MessageId::Caption, language);
   message.icon = BoxIcon::Stop;
   message.systemModal = true;
   messages(message);

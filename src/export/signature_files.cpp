@@ -9,10 +9,9 @@
 namespace kv {
 namespace {
 
-constexpr int kStoreFailed = 2029;
 
 int StoreFailed(const Messenger& messenger) {
-  messenger.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+  messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
   return -3;
 }
 
