@@ -172,7 +172,8 @@ void EnsureLegacyAlgorithms() {
       if (standard != nullptr) OSSL_PROVIDER_unload(standard);
     }
   };
-  static Providers providers;
+  // Made once, by whichever thread comes first; never changed after.
+  static const Providers providers;
 }
 
 bool LooksLikePkcs12(ByteSpan bytes) {

@@ -65,7 +65,7 @@ Outcome Round(Session& session, test::ScriptedPort& port, const World& world, co
   for (const std::string& path : exported.files)
     out.files[std::filesystem::path(path).filename().string()] = std::string(AsText(test::ReadFile(path)));
   for (const UiMessage& m : port.messages)
-    out.messages.push_back(std::to_string(m.id) + " " + std::to_string(static_cast<int>(m.icon)) + " " + m.text);
+    out.messages.push_back(std::to_string(static_cast<int>(m.id)) + " " + std::to_string(static_cast<int>(m.icon)) + " " + m.text);
   for (const SignatureView& v : port.views)
     out.views.push_back(v.info.version + "|" + v.info.timestamp + "|" + v.info.padType + "|" + v.info.user + "|" +
                         v.info.pc + "|" + v.info.padId + "|" + ToHex(v.record, false));
