@@ -107,7 +107,7 @@ class TwoSessions : public ::testing::Test {
         dir, "pdf", "a.pdf",
         R"({"fields": [{"name": "Std", "method": "standard", "integrity": "own", "record": )" + Record(false) +
             R"(}, {"name": "Rsa", "integrity": "own", "user": "Anna", "record": )" + Record(true) + "}]}",
-        SharedKeys::Get().KeyArgs() + " --format-keys " + test::KitQuote(a_.settings));
+        SharedKeys::Get().KeyArgs() + " --format-keys " + test::Quote(a_.settings));
 
     // B: a key pair of its own, German, a PDF whose signatures are fields of
     // the PDF component.
@@ -115,7 +115,7 @@ class TwoSessions : public ::testing::Test {
     test::WriteFile(b_.settings, "[FormatKeys]\nPointKey=" + std::string(112, '5') +
                                      "\nFillerKey=" + std::string(112, '6') + "\n");
     const std::string keys = dir / "b-keys";
-    ASSERT_EQ(kittest::Kit("keygen --out " + test::KitQuote(keys) + " --bits 1024 --seed 31").status, 0);
+    ASSERT_EQ(kittest::Kit("keygen --out " + test::Quote(keys) + " --bits 1024 --seed 31").status, 0);
     b_.key = keys + "/operator.p12";
     b_.password = std::string(AsText(test::ReadFile(keys + "/operator.password")));
     b_.password.pop_back();
@@ -124,13 +124,13 @@ class TwoSessions : public ::testing::Test {
         dir, "pdf", "b.pdf",
         R"({"fields": [{"name": "S1", "method": "seal", "user": "Jörg", "record": )" +
             Record(true) + R"(}, {"name": "S2", "method": "seal", "record": )" + Record(true) + "}]}",
-        "--key " + test::KitQuote(keys + "/operator.key") + " --cert " + test::KitQuote(keys + "/operator.crt") +
-            " --format-keys " + test::KitQuote(b_.settings));
+        "--key " + test::Quote(keys + "/operator.key") + " --cert " + test::Quote(keys + "/operator.crt") +
+            " --format-keys " + test::Quote(b_.settings));
     // With no signed field the check reads the document's own hash, made
     // with B's filler key.
     hashed_ = test::KitWrite(dir, "pdf", "hashed.pdf",
                              R"({"valdroneCrypt": true, "fields": [{"name": "Empty", "method": "none"}]})",
-                             SharedKeys::Get().KeyArgs() + " --format-keys " + test::KitQuote(b_.settings));
+                             SharedKeys::Get().KeyArgs() + " --format-keys " + test::Quote(b_.settings));
     ASSERT_FALSE(a_.document.empty());
     ASSERT_FALSE(b_.document.empty());
     ASSERT_FALSE(hashed_.empty());
