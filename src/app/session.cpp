@@ -11,7 +11,6 @@
 namespace kv {
 namespace {
 
-
 // The [FormatKeys] settings of `settingsPath`, each bad one told once. Without
 // a settings file the built-in keys hold.
 FormatKeySettings ReadFormatKeys(const std::string& settingsPath, const Messenger& messenger) {
@@ -55,7 +54,7 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);
     keyFilePath = profile.ReadString("Keyfile");
-    if (CharacterCount(keyFilePath) <= 3) keyFilePath = kNoKeyPath;
+    if (!NamesAFile(keyFilePath)) keyFilePath = kNoKeyPath;
     documentPath = profile.ReadString("LastPDF");
   } else {
     keyFilePath = kNoKeyPath;
@@ -95,10 +94,9 @@ void Session::Initialise(const std::optional<std::string>& commandLineDocument) 
   if (commandLineDocument && !commandLineDocument->empty()) {
     if (!OpenFromCommandLine(*commandLineDocument)) return;
   }
-  if (CharacterCount(keyFilePath) < 4) keyFilePath.clear();
-  if (CharacterCount(documentPath) < 4) documentPath.clear();
-  if (CharacterCount(keyPassword.view()) < 2) keyPassword.Clear();
-  UpdateReady();
+  if (!NamesAFile(keyFilePath)) keyFilePath.clear();
+  if (!NamesAFile(documentPath)) documentPath.clear();
+  if (CharacterCount(keyPassword.view()) < kShortestPassword) keyPassword.Clear();
   UpdateButtons();
 }
 

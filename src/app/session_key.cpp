@@ -8,7 +8,6 @@ namespace kv {
 void Session::OpenKeyFile() {
   keyLoaded = false;
   LoadKey();
-  UpdateReady();
   UpdateButtons();
 }
 

@@ -10,7 +10,6 @@
 namespace kv {
 namespace {
 
-
 // The .sdb file, and the .csv file when that worked; the signature counts as
 // written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
@@ -48,9 +47,9 @@ ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bo
 
   bool completed = true;
   if (session.isPdfDocument) {
-    int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
-                                              session.messenger());
-    completed = sealFields > 0 ? ExportSealFields(session, sealFields, write, result)
+    std::optional<int> sealFields =
+        CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath, session.messenger());
+    completed = sealFields > 0 ? ExportSealFields(session, *sealFields, write, result)
                                : ExportFormFields(session, write, result);
   }
   if (session.isTiffDocument) ExportTiffSignatures(session, write, result);

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "app/session.h"
+#include "export/export_names.h"
 
 namespace kv {
 
 struct ExportResult {
   bool folderChosen = false;
   std::string folder;
-  std::size_t nameLimit = 255;  // bytes of a file name in that folder
+  std::size_t nameLimit = kDefaultFileNameBytes;  // bytes of a file name in that folder
   int written = 0;  // signatures whose .sdb file was written
   int total = 0;    // signatures found
   std::vector<std::string> files;  // every file written, in order

@@ -9,7 +9,6 @@
 namespace kv {
 namespace {
 
-
 int StoreFailed(const Messenger& messenger) {
   messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
   return -3;

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/ini_file.h"
+#include "base/input_file.h"
 #include "biometric/record_writer.h"
 #include "container.h"
-#include "base/ini_file.h"
 #include "crypto/blowfish.h"
 #include "crypto/format_keys.h"
 #include "description.h"
@@ -65,7 +66,7 @@ bool FormatKeysFor(const Options& o, FormatKeySettings* keys, std::string* error
 }
 
 std::optional<Json> ReadSpec(const std::string& path, std::string* error) {
-  auto text = ReadWholeFile(path);
+  auto text = ReadRegularFile(path);
   if (!text) {
     *error = "cannot read " + path;
     return std::nullopt;
@@ -126,7 +127,7 @@ int RunKeygen(const Args& args) {
   InstallSeededRandom(seed.value_or(1));
   std::string password;
   if (o.Has("--password-file")) {
-    auto text = ReadWholeFile(o.Get("--password-file"));
+    auto text = ReadRegularFile(o.Get("--password-file"));
     if (!text) return Failed("cannot read " + o.Get("--password-file"));
     password = std::string(AsText(*text));
     password = password.substr(0, password.find_first_of("\r\n"));
@@ -249,7 +250,7 @@ int RunInspect(const Args& args) {
   if (!o.Has("--in")) return Usage("inspect needs --in FILE");
   FormatKeySettings formatKeys;
   if (!FormatKeysFor(o, &formatKeys, &error)) return Failed(error);
-  std::optional<Bytes> bytes = ReadWholeFile(o.Get("--in"));
+  std::optional<Bytes> bytes = ReadRegularFile(o.Get("--in"));
   if (!bytes) return Failed("cannot read " + o.Get("--in"));
   std::optional<RecordSpec> record = ReadRecord(*bytes, formatKeys, &error);
   if (!record) return Failed(o.Get("--in") + ": " + error);
