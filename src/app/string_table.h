@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "app/message_format.h"
+#include "base/language.h"
 
 namespace kv {
-
-enum class Language { English, German };
 
 inline constexpr int kCaptionId = 2000;  // the caption of every message box
 
