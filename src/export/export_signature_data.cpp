@@ -10,6 +10,7 @@
 namespace kv {
 namespace {
 
+constexpr int kStoreFailed = 2029;
 constexpr int kFolderPrompt = 2030;
 constexpr int kSummary = 2036;
 
@@ -17,15 +18,22 @@ constexpr int kSummary = 2036;
 // written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
                          FormatCiphers& ciphers, ExportResult& result) {
-  Messenger messenger = session.messenger();
-  if (WriteSdbFile(baseName + ".sdb", record, messenger) != 0) return;
-  result.files.push_back(baseName + ".sdb");
-  if (WriteCsvFile(baseName + ".csv", record, messenger, &ciphers) == 0)
-    result.files.push_back(baseName + ".csv");
+  const Messenger messenger = session.messenger();
+  FileWriteResult sdb = WriteSdbFile(baseName + ".sdb", record);
+  if (!ReportFileWrite(messenger, sdb)) return;
+  result.files.push_back(sdb.path);
+  FileWriteResult csv = WriteCsvFile(baseName + ".csv", record, &ciphers);
+  if (ReportFileWrite(messenger, csv)) result.files.push_back(csv.path);
   ++result.written;
 }
 
 }  // namespace
+
+bool ReportFileWrite(const Messenger& messenger, const FileWriteResult& result) {
+  if (result.outcome == FileWriteResult::Outcome::Failed)
+    messenger.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+  return result.InPlace();
+}
 
 ExportResult ExportSignatureData(Session& session) {
   // One point cipher for every record of the export.
