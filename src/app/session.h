@@ -21,6 +21,7 @@
 #include "components/pdf_seal.h"
 #include "components/shared_documents.h"
 #include "components/tiff_seal.h"
+#include "crypto/pad_library.h"
 
 namespace kv {
 
@@ -31,6 +32,9 @@ struct SessionComponents {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  // Opens signature data of version "11"; without one the session uses our
+  // SD2 library.
+  PadLibraryFactory padLibrary;
   // The opened document the components share; the session holds an open
   // TIFF through it too.
   std::shared_ptr<SharedDocuments> documents = std::make_shared<SharedDocuments>();
@@ -119,6 +123,7 @@ class Session {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  const PadLibraryFactory padLibrary;
   const std::shared_ptr<SharedDocuments> documents;
   std::string padOptionsFile;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/base64.h"
+#include "components/sd2_library.h"
 #include "components/sd2_writer.h"
 #include "crypto/blowfish.h"
 #include "crypto/decrypt_field_data.h"
@@ -213,7 +214,7 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CommandKeys keys(c.keyPath, c.password);
-    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys);
+    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys, MakeSd2Library);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.stage, c.stage);
@@ -236,8 +237,9 @@ TEST(DecryptWithPadLibrary, ElementWithinTextAndEscapedLineBreaks) {
   ASSERT_NE(element.find("&#xD;\n"), std::string::npos);
   Bytes plain{1};
   std::vector<DecryptMessage> messages;
+  Sd2Library library;
   EXPECT_EQ(
-      DecryptWithPadLibrary(plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
+      DecryptWithPadLibrary(library, plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
       kOk);
   EXPECT_EQ(plain, big);
   EXPECT_TRUE(messages.empty());
@@ -272,7 +274,8 @@ TEST(DecryptWithPadLibrary, Failures) {
     SCOPED_TRACE(c.what);
     Bytes plain{1};
     std::vector<DecryptMessage> messages;
-    EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes(c.data), key, kKeyPassword, messages), c.status);
+    Sd2Library library;
+    EXPECT_EQ(DecryptWithPadLibrary(library, plain, ToBytes(c.data), key, kKeyPassword, messages), c.status);
     EXPECT_TRUE(plain.empty());
     if (c.message.empty()) {
       EXPECT_TRUE(messages.empty());
@@ -284,8 +287,9 @@ TEST(DecryptWithPadLibrary, Failures) {
   }
   Bytes plain;
   std::vector<DecryptMessage> messages;
-  EXPECT_EQ(DecryptWithPadLibrary(plain, {}, key, kKeyPassword, messages), kFail);
-  EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes(good), ReadFileBytes(KeyPath("rsa2048-b.pfx")),
+  Sd2Library library;
+  EXPECT_EQ(DecryptWithPadLibrary(library, plain, {}, key, kKeyPassword, messages), kFail);
+  EXPECT_EQ(DecryptWithPadLibrary(library, plain, ToBytes(good), ReadFileBytes(KeyPath("rsa2048-b.pfx")),
                                   kKeyPassword, messages),
             -4);
 }
