@@ -16,17 +16,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNoDocument = 2041;
-constexpr int kFieldValid = 2043;
-constexpr int kFieldInvalid = 2045;
-constexpr int kPdfUnreadable = 2046;
-constexpr int kNotSigned = 2047;
-constexpr int kNotIntact = 2048;
-constexpr int kIntact = 2049;
-constexpr int kCheckFailed = 2050;
-constexpr int kNotATiff = 2051;
-constexpr int kUnknownError = 2052;
-constexpr int kNotWholeDocument = 2102;
 
 // Field names, Name and Reason may be hex text strings behind a byte-order mark.
 std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
@@ -62,12 +51,12 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
     verdict.coverage = MeasureCoverage(context.documentPath, record.ByteRange);
     if (verdict.coverage && !verdict.coverage->wholeDocument)
       verdict.coverageNote =
-          FormatMessage(kNotWholeDocument, context.language,
+          FormatMessage(MessageId::NotWholeDocumentSigned, context.language,
                         {verdict.coverage->signedBytes, verdict.coverage->fileBytes});
     // The verdict as the rules word it, and below it what the signature
     // leaves out, so that every window shows both in one box.
     UiMessage message =
-        messenger.Compose(verified ? kFieldValid : kFieldInvalid, BoxIcon::Information,
+        messenger.Compose(verified ? MessageId::FieldValid : MessageId::FieldInvalid, BoxIcon::Information,
                           {verdict.field, verdict.name, verdict.reason, verdict.timestamp});
     if (!verdict.coverageNote.empty()) message.text += "\n\n" + verdict.coverageNote;
     port.ShowMessage(message);
@@ -80,38 +69,38 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
 void CheckWholeDocument(const std::string& path, const Messenger& messenger) {
   std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
   if (!file || file->size() == 0) {
-    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
+    messenger.Tell(MessageId::PdfUnreadable, BoxIcon::Stop);
     return;
   }
   bool markerFound = false;
   Status status = CheckOwnHash(*file, markerFound);
   if (status == kOwnHashUnreadable)
-    messenger.Tell(kPdfUnreadable, BoxIcon::Stop);
+    messenger.Tell(MessageId::PdfUnreadable, BoxIcon::Stop);
   else if (status == kOwnHashNoMarker)
-    messenger.Tell(kNotSigned, BoxIcon::Exclamation);
+    messenger.Tell(MessageId::NotSigned, BoxIcon::Exclamation);
   else if (status < 0)
-    messenger.Tell(kNotIntact, BoxIcon::Exclamation);
+    messenger.Tell(MessageId::NotIntact, BoxIcon::Exclamation);
   else
-    messenger.Tell(kIntact, BoxIcon::Information);
+    messenger.Tell(MessageId::Intact, BoxIcon::Information);
 }
 
 void CheckTiffDocument(const IntegrityCheckContext& context, const Messenger& messenger) {
   if (context.tiffImage == nullptr || context.tiffImage->empty()) {
-    messenger.Tell(kNoDocument, BoxIcon::Information);
+    messenger.Tell(MessageId::NoDocumentLoaded, BoxIcon::Information);
     return;
   }
   std::int32_t answer = -1;
   if (context.tiffSeal == nullptr ||
       !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer))) {
-    messenger.Tell(kCheckFailed, BoxIcon::Stop);
+    messenger.Tell(MessageId::CheckFailed, BoxIcon::Stop);
     return;
   }
   switch (answer) {
-    case kTiffIntact: messenger.Tell(kIntact, BoxIcon::Information); break;
-    case kTiffModified: messenger.Tell(kNotIntact, BoxIcon::Exclamation); break;
-    case kTiffNotSigned: messenger.Tell(kNotSigned, BoxIcon::Exclamation); break;
-    case kTiffInvalid: messenger.Tell(kNotATiff, BoxIcon::Exclamation); break;
-    default: messenger.Tell(kUnknownError, BoxIcon::Exclamation); break;
+    case kTiffIntact: messenger.Tell(MessageId::Intact, BoxIcon::Information); break;
+    case kTiffModified: messenger.Tell(MessageId::NotIntact, BoxIcon::Exclamation); break;
+    case kTiffNotSigned: messenger.Tell(MessageId::NotSigned, BoxIcon::Exclamation); break;
+    case kTiffInvalid: messenger.Tell(MessageId::NotATiff, BoxIcon::Exclamation); break;
+    default: messenger.Tell(MessageId::UnknownCheckError, BoxIcon::Exclamation); break;
   }
 }
 
@@ -121,7 +110,7 @@ IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort
   IntegrityCheckResult result;
   const Messenger messenger{port, context.language};
   if (context.documentPath.empty() || !context.documentLoaded) {
-    messenger.Tell(kNoDocument, BoxIcon::Information);
+    messenger.Tell(MessageId::NoDocumentLoaded, BoxIcon::Information);
     return result;
   }
   if (context.isPdfDocument) {

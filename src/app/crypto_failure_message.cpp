@@ -10,7 +10,7 @@ UiMessage CryptoFailureMessage(const CryptoFailure& failure, Language language) 
                      ? FormatText("%s failed with error 0x%lx", {failure.step, failure.libraryCode})
                      : FormatText("%s failed with error 0x%lx: %s",
                                   {failure.step, failure.libraryCode, failure.libraryText});
-  message.caption = LoadString(kCaptionId, language);
+  message.caption = LoadString(MessageId::Caption, language);
   message.icon = BoxIcon::Stop;
   message.systemModal = true;
   return message;

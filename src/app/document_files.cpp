@@ -10,7 +10,6 @@
 namespace kv {
 namespace {
 
-constexpr int kStoreFailed = 2029;
 // Free names tried beside an extracted PDF before giving up.
 constexpr int kMaxFreeNames = 100;
 
@@ -81,7 +80,7 @@ int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messe
     }
     if (result == StagedFile::Placed::Failed) break;
   }
-  messenger.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+  messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
   return -3;
 }
 

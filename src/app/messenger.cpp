@@ -2,27 +2,27 @@
 
 namespace kv {
 
-UiMessage Messenger::Compose(int id, BoxIcon icon, const std::vector<MessageArg>& args,
+UiMessage Messenger::Compose(MessageId id, BoxIcon icon, const std::vector<MessageArg>& args,
                              bool systemModal) const {
   UiMessage message;
   message.id = id;
   message.text = FormatMessage(id, language, args);
-  message.caption = LoadString(kCaptionId, language);
+  message.caption = LoadString(MessageId::Caption, language);
   message.icon = icon;
   message.systemModal = systemModal;
   return message;
 }
 
-void Messenger::Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args,
+void Messenger::Tell(MessageId id, BoxIcon icon, const std::vector<MessageArg>& args,
                      bool systemModal) const {
   port.ShowMessage(Compose(id, icon, args, systemModal));
 }
 
 void Messenger::TellText(const std::string& text, BoxIcon icon) const {
   UiMessage message;
-  message.id = 0;
+  message.id = MessageId::OutsideTable;
   message.text = text;
-  message.caption = LoadString(kCaptionId, language);
+  message.caption = LoadString(MessageId::Caption, language);
   message.icon = icon;
   port.ShowMessage(message);
 }
@@ -30,15 +30,15 @@ void Messenger::TellText(const std::string& text, BoxIcon icon) const {
 void Messenger::TellAll(const std::vector<DecryptMessage>& messages) const {
   for (const DecryptMessage& m : messages) {
     BoxIcon icon = m.icon == MessageIcon::Warning ? BoxIcon::Exclamation : BoxIcon::Stop;
-    if (m.stringId != 0) {
+    if (m.stringId != MessageId::OutsideTable) {
       Tell(m.stringId, icon);
       continue;
     }
     // The pad library's own text, under its own caption.
     UiMessage message;
-    message.id = 0;
+    message.id = MessageId::OutsideTable;
     message.text = m.text;
-    message.caption = m.caption.empty() ? LoadString(kCaptionId, language) : m.caption;
+    message.caption = m.caption.empty() ? LoadString(MessageId::Caption, language) : m.caption;
     message.icon = icon;
     port.ShowMessage(message);
   }

@@ -13,13 +13,13 @@ struct Messenger {
   UiPort& port;
   Language language = Language::English;
 
-  // String `id` formatted with `args`, captioned with string 2000.
-  void Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},
+  // String `id` formatted with `args`, captioned with the program's caption.
+  void Tell(MessageId id, BoxIcon icon, const std::vector<MessageArg>& args = {},
             bool systemModal = true) const;
   // The message Tell would show, for a caller that adds to its text first.
-  UiMessage Compose(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},
+  UiMessage Compose(MessageId id, BoxIcon icon, const std::vector<MessageArg>& args = {},
                     bool systemModal = true) const;
-  // A text from outside the table (id 0), e.g. a settings problem.
+  // A text from outside the table, e.g. a settings problem.
   void TellText(const std::string& text, BoxIcon icon) const;
   // What a decryption asked to show, in order.
   void TellAll(const std::vector<DecryptMessage>& messages) const;

@@ -6,17 +6,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNotADocumentCommandLine = 2012;
-constexpr int kPdfEngineFailedCommandLine = 2013;
-constexpr int kTiffUnreadable = 2014;
-constexpr int kTiffEngineFailed = 2015;
-constexpr int kDisplayFailedCommandLine = 2016;
-constexpr int kNotADocument = 2022;
-constexpr int kPdfEngineFailed = 2023;
-constexpr int kDisplayFailed = 2024;
-constexpr int kExtractedPdfNotSaved = 2053;
-constexpr int kTooManyTiffPages = 2101;
-constexpr int kNeedsPassword = 2103;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -27,17 +16,17 @@ std::string FolderOf(const std::string& path) {
 // Reads the TIFF into the session and has the TIFF component accept it.
 bool LoadTiff(Session& session, const std::string& path) {
   if (!ReadFileToGlobal(path, session.tiffImage, session.documents.get())) {
-    session.Tell(kTiffUnreadable, BoxIcon::Stop);
+    session.Tell(MessageId::TiffUnreadable, BoxIcon::Stop);
     return false;
   }
   if (session.tiffImage.PageCount() > static_cast<std::int64_t>(kMaxTiffPages)) {
     session.tiffImage.Free();
-    session.Tell(kTooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
+    session.Tell(MessageId::TooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
     return false;
   }
   std::int32_t check = -1;
   if (!session.tiffSeal || !Succeeded(session.tiffSeal->CheckTiff(session.tiffImage, check))) {
-    session.Tell(kTiffEngineFailed, BoxIcon::Stop);
+    session.Tell(MessageId::TiffEngineLoadFailed, BoxIcon::Stop);
     return false;
   }
   return true;
@@ -72,22 +61,22 @@ bool Session::OpenFromCommandLine(const std::string& path) {
     isPdfDocument = false;
     isTiffDocument = IsTiffFile(path);
     if (!isTiffDocument) {
-      Tell(kNotADocumentCommandLine, BoxIcon::Stop);
+      Tell(MessageId::SpecifiedFileNotADocument, BoxIcon::Stop);
       return false;
     }
   }
   if (isPdfDocument) {
     std::int32_t loaded = documentEngine ? documentEngine->LoadFromFile(path) : 0;
     if (loaded != 1) {
-      Tell(kPdfEngineFailedCommandLine, BoxIcon::Stop);
-      if (loaded == kLoadNeedsPassword) Tell(kNeedsPassword, BoxIcon::Stop);
+      Tell(MessageId::PdfEngineLoadFailed, BoxIcon::Stop);
+      if (loaded == kLoadNeedsPassword) Tell(MessageId::NeedsPassword, BoxIcon::Stop);
       return false;
     }
   } else if (!LoadTiff(*this, path)) {
     return false;
   }
   if (!documentView || documentView->LoadDocument(path) != 0) {
-    Tell(kDisplayFailedCommandLine, BoxIcon::Information);
+    Tell(MessageId::PdfDisplayLoadFailed, BoxIcon::Information);
     return false;
   }
   documentPath = path;
@@ -121,7 +110,7 @@ void OpenDocument(Session& session) {
     session.isPdfDocument = false;
     if (extracted || !IsTiffFile(session.documentPath)) {
       session.isTiffDocument = false;
-      session.Tell(kNotADocument, BoxIcon::Stop);
+      session.Tell(MessageId::NotADocument, BoxIcon::Stop);
       return;
     }
     session.isTiffDocument = true;
@@ -132,7 +121,7 @@ void OpenDocument(Session& session) {
     std::string written;
     if (WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
                           session.messenger(), written) != 0) {
-      session.Tell(kExtractedPdfNotSaved, BoxIcon::Stop);
+      session.Tell(MessageId::ExtractedPdfNotSaved, BoxIcon::Stop);
       return;
     }
     session.documentPath = written;
@@ -144,13 +133,13 @@ void OpenDocument(Session& session) {
     std::int32_t loaded =
         session.documentEngine ? session.documentEngine->LoadFromFile(session.documentPath) : 0;
     if (loaded != 1) {
-      session.Tell(kPdfEngineFailed, BoxIcon::Stop);
-      if (loaded == kLoadNeedsPassword) session.Tell(kNeedsPassword, BoxIcon::Stop);
+      session.Tell(MessageId::DocumentEngineLoadFailed, BoxIcon::Stop);
+      if (loaded == kLoadNeedsPassword) session.Tell(MessageId::NeedsPassword, BoxIcon::Stop);
       return;
     }
   }
   if (session.documentView->LoadDocument(session.documentPath) != 0) {
-    session.Tell(kDisplayFailed, BoxIcon::Stop);
+    session.Tell(MessageId::DisplayLoadFailed, BoxIcon::Stop);
     return;
   }
   ShowLoaded(session);

@@ -5,8 +5,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNoPadFound = 2003;
-constexpr int kPadDriverNotInstalled = 2004;
 
 constexpr int kNoModel = -1;
 constexpr int kModelFromCaller = -2;
@@ -96,11 +94,11 @@ Status PadCapture::Capture() {
   Status result = pad->Capture();
   if (Succeeded(result)) return result;
   if (ReportsByErrorText(activeType_) && pad->LastErrorText() == kPadDeviceError) {
-    messenger_.Tell(kNoPadFound, BoxIcon::Stop);
+    messenger_.Tell(MessageId::NoPadFound, BoxIcon::Stop);
     return kPadMissingReported;
   }
   if (activeType_ == kDriverCodeType && (result == kPadDriverMissing || result == kPadNotFound)) {
-    messenger_.Tell(result == kPadDriverMissing ? kPadDriverNotInstalled : kNoPadFound, BoxIcon::Stop);
+    messenger_.Tell(result == kPadDriverMissing ? MessageId::PadDriverNotInstalled : MessageId::NoPadFound, BoxIcon::Stop);
     return kPadMissingReported;
   }
   return result;

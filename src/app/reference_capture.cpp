@@ -9,11 +9,6 @@
 namespace kv {
 namespace {
 
-constexpr int kUnknownPad = 2017;
-constexpr int kPadNotInitialised = 2018;
-constexpr int kPleaseSign = 2019;
-constexpr int kCaptureFailed = 2020;
-constexpr int kSignDataUnreadable = 2021;
 
 constexpr int kDefaultPadType = 2;
 constexpr int kMultiModelPadType = 30;
@@ -58,7 +53,7 @@ bool ReadPadConfiguration(Session& session) {
   // The option is an unsigned 32-bit value: a negative number is a huge one.
   std::optional<int> configured = PadTypeOf(static_cast<std::uint32_t>(*padType));
   if (!configured) {
-    session.Tell(kUnknownPad, BoxIcon::Stop);
+    session.Tell(MessageId::UnknownPad, BoxIcon::Stop);
     session.configuredPadType = kDefaultPadType;
     return true;
   }
@@ -71,19 +66,19 @@ bool CaptureReference(Session& session) {
   ReadPadConfiguration(session);
   PadCapture& pad = session.padCapture;
   if (!pad.Select(session.configuredPadType, session.padSubtype)) {
-    session.Tell(kPadNotInitialised, BoxIcon::Stop);
+    session.Tell(MessageId::PadNotInitialised, BoxIcon::Stop);
     return false;
   }
-  pad.SetPrompt(LoadString(kPleaseSign, session.options.language));
+  pad.SetPrompt(LoadString(MessageId::PleaseSign, session.options.language));
   if (pad.Capture() < 0) {
-    session.Tell(kCaptureFailed, BoxIcon::Stop);
+    session.Tell(MessageId::CaptureFailed, BoxIcon::Stop);
     return false;
   }
   if (pad.ReadInfo(session.referencePadInfo) < 0) session.referencePadInfo.clear();
   if (pad.ReadSignData(&session.referenceSignature) < 0) {
     // A half-read record is no reference to compare with.
     session.referenceSignature.clear();
-    session.Tell(kSignDataUnreadable, BoxIcon::Stop);
+    session.Tell(MessageId::SignDataUnreadable, BoxIcon::Stop);
     return false;
   }
   DecodedRecord decoded = DecodeRecord(session.referenceSignature);

@@ -8,7 +8,6 @@
 namespace kv {
 namespace {
 
-constexpr int kTooManyFields = 2100;
 
 bool HasEncryptedRecord(ByteSpan record) {
   auto header = ParseRecordHeader(record);
@@ -22,7 +21,7 @@ int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Mess
   std::int32_t fields = 0;
   if (!Succeeded(seal->GetFieldCount(path, fields))) return -1;
   if (fields > kMaxSealFields) {
-    messenger.Tell(kTooManyFields, BoxIcon::Exclamation, {fields, kMaxSealFields});
+    messenger.Tell(MessageId::TooManySignatureFields, BoxIcon::Exclamation, {fields, kMaxSealFields});
     fields = kMaxSealFields;
   }
   int count = 0;

@@ -12,8 +12,6 @@
 namespace kv {
 namespace {
 
-constexpr int kTiffSealMissing = 2007;
-constexpr int kPdfSealMissing = 2009;
 
 // The components the caller gave, else ours.
 PadComponents SessionPads(UiPort& port, std::optional<PadComponents>& given, const std::string& settingsPath) {
@@ -87,11 +85,11 @@ void Session::InstallFormatKeys() {
 void Session::Initialise(const std::optional<std::string>& commandLineDocument) {
   // A missing engine is not reported here: the opens report it.
   if (!tiffSeal) {
-    Tell(kTiffSealMissing, BoxIcon::Information);
+    Tell(MessageId::TiffSealInitFailed, BoxIcon::Information);
     return;
   }
   if (!pdfSeal) {
-    Tell(kPdfSealMissing, BoxIcon::Information);
+    Tell(MessageId::PdfSealInitFailed, BoxIcon::Information);
     return;
   }
   if (documentView) documentView->Start(0);

@@ -93,7 +93,7 @@ class Session {
   bool LoadKey();
 
   // Shows string `id` with the caption string, formatted with `args`.
-  void Tell(int id, BoxIcon icon, const std::vector<MessageArg>& args = {},
+  void Tell(MessageId id, BoxIcon icon, const std::vector<MessageArg>& args = {},
             bool systemModal = true) {
     messenger().Tell(id, icon, args, systemModal);
   }

@@ -6,8 +6,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNoValidKey = 2042;
-constexpr int kWrongPassword = 2044;
 
 }  // namespace
 
@@ -36,13 +34,13 @@ bool Session::LoadKey() {
 
   bool isPfx = false;
   if (ValidateKeyFile(keyFilePath, isPfx) != kOk) {
-    Tell(kNoValidKey, BoxIcon::Stop);
+    Tell(MessageId::NoValidKey, BoxIcon::Stop);
     keyLoaded = false;
     return false;
   }
   keyLoaded = true;
   if (CheckKeyPassword(keyPassword, keyFilePath, isPfx) != kOk) {
-    Tell(kWrongPassword, BoxIcon::Stop);
+    Tell(MessageId::WrongPassword, BoxIcon::Stop);
     keyLoaded = false;
     return false;
   }

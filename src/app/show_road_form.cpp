@@ -12,10 +12,6 @@
 namespace kv {
 namespace {
 
-constexpr int kKeyDoesNotMatch = 2026;
-constexpr int kContainerFailed = 2027;
-constexpr int kNotYetSigned = 2039;
-constexpr int kDataUnreadable = 2054;
 
 void MarkFormField(Session& session, std::int32_t field) {
   if (auto mark = FieldRectangle(*session.documentEngine, field)) MarkField(session, *mark);
@@ -28,7 +24,7 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
   SignatureFieldRecord record;
   Bytes encrypted;
   if (ParseDisplayFields(record, AsBytes(value), &encrypted) != kOk) {
-    session.Tell(kDataUnreadable, BoxIcon::Stop, {name});
+    session.Tell(MessageId::BiometricDataUnreadable, BoxIcon::Stop, {name});
     return Next::Field;
   }
   FieldDecryption decryption =
@@ -40,7 +36,7 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
   MarkFormField(session, field);
   if (decryption.stage != DecryptStage::Done) {
     session.messenger().TellAll(decryption.messages);
-    if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
+    if (decryption.stage == DecryptStage::Decryption) session.Tell(MessageId::KeyDoesNotMatchOrWrongPassword, BoxIcon::Stop);
     ClearFieldMark(session);
     return Next::End;
   }
@@ -49,7 +45,7 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
   std::string padSerial = "0";
   std::string machine;
   if (ExtractSignData(decryption.plaintext, hwType, padSerial, machine) != kOk) {
-    session.Tell(kContainerFailed, BoxIcon::Stop, {}, false);
+    session.Tell(MessageId::PrepareSignDataFailed, BoxIcon::Stop, {}, false);
     ClearFieldMark(session);
     return Next::End;
   }
@@ -84,7 +80,7 @@ void ShowFormFields(Session& session) {
       if (ShowField(session, keys, field, value, name) == Next::End) return;
     } else {
       MarkFormField(session, field);
-      session.Tell(kNotYetSigned, BoxIcon::Exclamation);
+      session.Tell(MessageId::NotYetSigned, BoxIcon::Exclamation);
       ClearFieldMark(session);
     }
   }

@@ -5,8 +5,6 @@
 namespace kv {
 namespace {
 
-constexpr int kKeyDoesNotMatch = 2033;
-constexpr int kNoSignatureFields = 2037;
 
 }  // namespace
 
@@ -19,12 +17,12 @@ void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
     if (read.placeKnown) MarkField(session, read.place);
     if (read.result == TiffReadResult::DecryptionFailed ||
         (read.result == TiffReadResult::Unreadable && count.anyEncrypted)) {
-      session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
+      session.Tell(MessageId::KeyDoesNotMatchDocument, BoxIcon::Stop);
       ClearFieldMark(session);
       return;
     }
     if (read.result == TiffReadResult::Unreadable) {
-      session.Tell(kNoSignatureFields, BoxIcon::Information);
+      session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
       return;
     }
     SignatureView view;

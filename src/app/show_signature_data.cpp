@@ -9,8 +9,6 @@
 namespace kv {
 namespace {
 
-constexpr int kNoDocument = 2041;
-constexpr int kNoSignatureFields = 2037;
 
 bool EndsWithPem(std::string_view path) {
   if (path.size() < 3) return false;
@@ -28,7 +26,7 @@ void ShowPdf(Session& session) {
     return;
   }
   if (CountSignatureFormFields(session.documentEngine.get(), session.documentPath) == 0) {
-    session.Tell(kNoSignatureFields, BoxIcon::Information);
+    session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return;
   }
   // Also for a document the engine cannot walk: that road then ends at once.
@@ -49,7 +47,7 @@ void ClearFieldMark(Session& session) {
 
 void ShowSignatureData(Session& session) {
   if (session.documentPath.empty() || !session.documentLoaded) {
-    session.Tell(kNoDocument, BoxIcon::Information);
+    session.Tell(MessageId::NoDocumentLoaded, BoxIcon::Information);
     return;
   }
   if (session.isPdfDocument) {
@@ -62,7 +60,7 @@ void ShowSignatureData(Session& session) {
     TiffSignatureCount count =
         CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
     if (count.count <= 0) {
-      session.Tell(kNoSignatureFields, BoxIcon::Information);
+      session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     } else {
       if (CharacterCount(session.keyFilePath) <= 3 && count.anyEncrypted && !session.LoadKey())
         return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "base/message_id.h"
 #include "biometric/signature_info.h"
 #include "components/pad_input.h"
 
@@ -14,7 +15,7 @@ namespace kv {
 enum class BoxIcon { Stop, Information, Exclamation };
 
 struct UiMessage {
-  int id = 0;            // string-table id; 0 for a text from outside the table
+  MessageId id = MessageId::OutsideTable;
   std::string text;      // formatted, in the interface language
   std::string caption;   // "Valdrone Keldra Vista" unless a component has its own
   BoxIcon icon = BoxIcon::Information;

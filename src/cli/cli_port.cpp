@@ -51,7 +51,7 @@ void CliPort::EndProgressLine() {
 void CliPort::ShowMessage(const UiMessage& message) {
   EndProgressLine();
   messages_.push_back(message);
-  std::string label = message.id != 0 ? std::to_string(message.id) : PrintableText(message.caption);
+  std::string label = message.id != MessageId::OutsideTable ? std::to_string(ToInt(message.id)) : PrintableText(message.caption);
   output_.Err(Printf("[%s] %s\n", label.c_str(), PrintableText(message.text).c_str()));
 }
 

@@ -15,8 +15,8 @@ nlohmann::ordered_json IntOrNull(const std::optional<T>& value) {
 nlohmann::ordered_json MessagesJson(const std::vector<UiMessage>& messages) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const UiMessage& m : messages) {
-    nlohmann::ordered_json message = {{"id", m.id}, {"text", m.text}};
-    if (m.id == 0) message["caption"] = m.caption;
+    nlohmann::ordered_json message = {{"id", ToInt(m.id)}, {"text", m.text}};
+    if (m.id == MessageId::OutsideTable) message["caption"] = m.caption;
     list.push_back(std::move(message));
   }
   return list;

@@ -17,7 +17,6 @@
 namespace kv::cli {
 namespace {
 
-constexpr int kDocumentIntact = 2049;
 
 SessionOptions ToolSessionOptions() {
   SessionOptions options;
@@ -107,7 +106,7 @@ DocumentRun Check(const Options& options, const DocumentJob& job, CliPort& port,
     bool allVerified = !result.fields.empty();
     for (const FieldVerdict& field : result.fields) allVerified = allVerified && field.verified;
     bool intact = false;
-    for (const UiMessage& m : port.messages()) intact = intact || m.id == kDocumentIntact;
+    for (const UiMessage& m : port.messages()) intact = intact || m.id == MessageId::Intact;
     run.status = allVerified || intact ? kExitOk : kExitProblem;
   }
   if (WantsJson(options)) {

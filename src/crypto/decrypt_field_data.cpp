@@ -31,7 +31,7 @@ FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
   } else {
     if (keys.LoadKeyFile() != kOk) {
       result.stage = DecryptStage::KeyLoad;
-      result.messages.push_back({kMsgKeyLoadFailed, kTextKeyLoadFailed, "", MessageIcon::Error});
+      result.messages.push_back({MessageId::KeyLoadFailed, kTextKeyLoadFailed, "", MessageIcon::Error});
       return result;
     }
     if (sdVersion == "11") {
@@ -39,7 +39,7 @@ FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
       if (IsPemOrKeyPath(keys.keyPath())) {
         result.stage = DecryptStage::KeyFormat;
         result.messages.push_back(
-            {kMsgPemKeyNotSupported, kTextPemKeyNotSupported, "", MessageIcon::Warning});
+            {MessageId::PemKeyNotSupported, kTextPemKeyNotSupported, "", MessageIcon::Warning});
         return result;
       }
       std::unique_ptr<PadLibrary> library = padLibrary ? padLibrary() : nullptr;

@@ -3,12 +3,14 @@
 // values; the caller decides how to show them.
 #include <string>
 
+#include "base/message_id.h"
+
 namespace kv {
 
 enum class MessageIcon { Error, Warning };
 
 struct DecryptMessage {
-  int stringId = 0;     // string-table id, or 0 for a text of its own (the pad library's)
+  MessageId stringId = MessageId::OutsideTable;  // or a text of its own (the pad library's)
   std::string text;     // the English text, or the pad library's text
   std::string caption;  // empty: the program's usual caption
   MessageIcon icon = MessageIcon::Error;
@@ -16,8 +18,6 @@ struct DecryptMessage {
   bool operator==(const DecryptMessage&) const = default;
 };
 
-inline constexpr int kMsgKeyLoadFailed = 2025;
-inline constexpr int kMsgPemKeyNotSupported = 2055;
 inline constexpr const char* kTextKeyLoadFailed = "The loading of the private key failed.";
 inline constexpr const char* kTextPemKeyNotSupported =
     "KEY and PEM format is not supported for this document. Please use PKCS#12 (.pfx, .p12)!";

@@ -37,7 +37,7 @@ std::optional<Bytes> ExtractBlob(ByteSpan encrypted) {
 DecryptMessage ErrorMessage(const PadLibrary& library, int code) {
   char16_t text[256] = {};
   std::uint32_t capacity = 256;
-  DecryptMessage message{0, kSd2FallbackText, kSd2ErrorCaption, MessageIcon::Error};
+  DecryptMessage message{MessageId::OutsideTable, kSd2FallbackText, kSd2ErrorCaption, MessageIcon::Error};
   if (library.VDControlGetErrorString(text, &capacity, code) == 0) {
     const std::u16string_view view(text, std::char_traits<char16_t>::length(text));
     if (std::optional<SecretText> utf8 = PasswordFromUtf16(view)) message.text = utf8->str();

@@ -11,17 +11,13 @@
 namespace kv {
 namespace {
 
-constexpr int kExportFailed = 2032;
-constexpr int kKeyDoesNotMatch = 2033;
-constexpr int kNoSignatureFields = 2037;
-constexpr int kContainerFailed = 2038;
 
 }  // namespace
 
 bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResult& result) {
   int signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
   if (signatureFields == 0) {
-    session.Tell(kNoSignatureFields, BoxIcon::Information);
+    session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return true;
   }
   if (signatureFields < 0) return true;  // the engine cannot walk the document
@@ -41,14 +37,14 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
     SignatureFieldRecord record;
     Bytes encrypted;
     if (ParseDisplayFields(record, AsBytes(value), &encrypted) != kOk) {
-      session.Tell(kExportFailed, BoxIcon::Stop, {name});
+      session.Tell(MessageId::ExportFailedFor, BoxIcon::Stop, {name});
       continue;
     }
     FieldDecryption decryption =
         DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, session.padLibrary);
     if (decryption.stage != DecryptStage::Done) {
       session.messenger().TellAll(decryption.messages);
-      if (decryption.stage == DecryptStage::Decryption) session.Tell(kKeyDoesNotMatch, BoxIcon::Stop);
+      if (decryption.stage == DecryptStage::Decryption) session.Tell(MessageId::KeyDoesNotMatchDocument, BoxIcon::Stop);
       return false;
     }
     std::string baseName = ExportBaseName(result.folder, documentName, name, fieldCounter++,
@@ -58,7 +54,7 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
     std::string padSerial = "0";
     std::string machine;
     if (ExtractSignData(decryption.plaintext, hwType, padSerial, machine) != kOk) {
-      session.Tell(kContainerFailed, BoxIcon::Stop, {name});
+      session.Tell(MessageId::PrepareSignDataFailedFor, BoxIcon::Stop, {name});
       continue;
     }
     write(session, baseName, decryption.plaintext, result);

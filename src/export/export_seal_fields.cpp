@@ -7,7 +7,6 @@
 namespace kv {
 namespace {
 
-constexpr int kKeyDoesNotMatchSignature = 2031;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ bool ExportSealFields(Session& session, int count, const SignatureWriter& write,
     SealFieldSignature field =
         ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
     if (field.record.empty()) {
-      session.Tell(kKeyDoesNotMatchSignature, BoxIcon::Stop);
+      session.Tell(MessageId::KeyDoesNotMatchSignature, BoxIcon::Stop);
       continue;
     }
     // A field without its information document is passed over.

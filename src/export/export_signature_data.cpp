@@ -10,10 +10,6 @@
 namespace kv {
 namespace {
 
-constexpr int kStoreFailed = 2029;
-constexpr int kFolderPrompt = 2030;
-constexpr int kSummary = 2036;
-
 // The .sdb file, and the .csv file when that worked; the signature counts as
 // written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
@@ -31,7 +27,7 @@ void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan
 
 bool ReportFileWrite(const Messenger& messenger, const FileWriteResult& result) {
   if (result.outcome == FileWriteResult::Outcome::Failed)
-    messenger.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+    messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
   return result.InPlace();
 }
 
@@ -49,7 +45,7 @@ ExportResult ExportSignatureData(Session& session) {
 ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bool summary) {
   ExportResult result;
   std::string folder = HomeFolder();
-  if (session.port.PickFolder(LoadString(kFolderPrompt, session.options.language), folder) !=
+  if (session.port.PickFolder(LoadString(MessageId::SelectExportFolder, session.options.language), folder) !=
       FolderAnswer::Ok)
     return result;
   result.folderChosen = true;
@@ -66,7 +62,7 @@ ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bo
   if (session.isTiffDocument) ExportTiffSignatures(session, write, result);
 
   if (summary && completed && result.written > 0)
-    session.Tell(kSummary, BoxIcon::Information, {result.written, result.total});
+    session.Tell(MessageId::ExportSummary, BoxIcon::Information, {result.written, result.total});
   return result;
 }
 

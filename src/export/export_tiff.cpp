@@ -6,8 +6,6 @@
 namespace kv {
 namespace {
 
-constexpr int kKeyDoesNotMatch = 2033;
-constexpr int kNoSignatureFields = 2037;
 
 }  // namespace
 
@@ -16,7 +14,7 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
       CountTiffSignatures(session.tiffSeal.get(), session.tiffImage, session.tiffImage.PageCount());
   result.total = std::max(count.count, 0);
   if (count.count <= 0) {
-    session.Tell(kNoSignatureFields, BoxIcon::Information);
+    session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return;
   }
   if (count.anyEncrypted && CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) {
@@ -32,7 +30,7 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
         ReadTiffSignature(*session.tiffSeal, session.tiffImage, count, ordinal, keys, modelNumber);
     if (read.result != TiffReadResult::Ok) {
       bool keyProblem = read.result == TiffReadResult::DecryptionFailed || count.anyEncrypted;
-      session.Tell(keyProblem ? kKeyDoesNotMatch : kNoSignatureFields,
+      session.Tell(keyProblem ? MessageId::KeyDoesNotMatchDocument : MessageId::NoSignatureFields,
                    keyProblem ? BoxIcon::Stop : BoxIcon::Information);
       break;
     }

@@ -10,7 +10,6 @@
 namespace kv {
 namespace {
 
-constexpr int kStoreFailed = 2029;
 
 void WriteSignatureSvg(Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
   if (record.empty()) return;
@@ -19,7 +18,7 @@ void WriteSignatureSvg(Session& session, const std::string& baseName, ByteSpan r
   const std::string svg = SignatureSvg(picture, SignatureDrawingTexts(session.options.language).noPoints);
   std::string path = WriteToFreeName(baseName, ".svg", AsBytes(svg));
   if (path.empty()) {
-    session.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+    session.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
     return;
   }
   result.files.push_back(path);
@@ -33,7 +32,7 @@ void WriteSignatureGraphs(Session& session, const std::string& baseName, ByteSpa
   for (const GraphFile& file : SignatureGraphFiles(decoded.data, decoded.data.hwType, DocumentName(baseName))) {
     std::string path = WriteToFreeName(baseName + file.suffix, file.extension, AsBytes(file.content));
     if (path.empty()) {
-      session.Tell(kStoreFailed, BoxIcon::Exclamation, {}, false);
+      session.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
       return;
     }
     result.files.push_back(path);

@@ -89,8 +89,8 @@ class CheckIntegrityTest : public ::testing::Test {
     ASSERT_EQ(port_.messages.size(), expected.size()) << ::testing::PrintToString(port_.MessageIds());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const UiMessage& m = port_.messages[i];
-      EXPECT_EQ(m.id, expected[i].id) << i;
-      EXPECT_EQ(m.icon, expected[i].icon) << m.id;
+      EXPECT_EQ(ToInt(m.id), expected[i].id) << i;
+      EXPECT_EQ(m.icon, expected[i].icon) << ToInt(m.id);
       EXPECT_EQ(m.caption, "Valdrone Keldra Vista");
       EXPECT_TRUE(m.systemModal);
     }

@@ -23,8 +23,8 @@ TEST(CryptoFailureMessage, NamesTheStepTheCodeAndTheLibrarysReason) {
   for (const auto& c : cases) {
     UiMessage message = CryptoFailureMessage(c.failure, c.language);
     EXPECT_EQ(message.text, c.text);
-    EXPECT_EQ(message.caption, LoadString(kCaptionId, c.language));
-    EXPECT_EQ(message.id, 0);
+    EXPECT_EQ(message.caption, LoadString(MessageId::Caption, c.language));
+    EXPECT_EQ(message.id, MessageId::OutsideTable);
     EXPECT_EQ(message.icon, BoxIcon::Stop);
     EXPECT_TRUE(message.systemModal);
   }

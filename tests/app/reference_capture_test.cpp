@@ -137,7 +137,7 @@ TEST(CaptureReference, PadInformationPromptLanguageAndAMissingComponent) {
     EXPECT_FALSE(CaptureReference(session));
     EXPECT_EQ(port.MessageIds(), std::vector<int>{2018});
     EXPECT_TRUE(port.padRequests.empty());
-    EXPECT_EQ(port.messages[0].text, LoadString(2018, Language::German));
+    EXPECT_EQ(port.messages[0].text, LoadString(MessageId{2018}, Language::German));
     // German prompt on a pad that is there.
     test::WriteFile(dir / "none.ini", "[Options]\nPadType=0\n");
     EXPECT_FALSE(CaptureReference(session));

@@ -29,18 +29,20 @@ TEST(StringTable, HoldsExactlyTheKnownIdsInBothLanguages) {
                                   2048, 2049, 2050, 2051, 2052, 2053, 2054, 2055,
                                   // our own additions
                                   2100, 2101, 2102, 2103};
-  EXPECT_EQ(StringIds(), known);
+  std::vector<int> listed;
+  for (MessageId id : StringIds()) listed.push_back(ToInt(id));
+  EXPECT_EQ(listed, known);
   for (int id : known) {
-    std::string en = LoadString(id, Language::English);
-    std::string de = LoadString(id, Language::German);
+    std::string en = LoadString(MessageId{id}, Language::English);
+    std::string de = LoadString(MessageId{id}, Language::German);
     EXPECT_FALSE(en.empty()) << id;
     EXPECT_FALSE(de.empty()) << id;
     // A translation that lost or reordered a placeholder would misprint.
     EXPECT_EQ(Conversions(en), Conversions(de)) << id;
   }
   for (int id : {1999, 2001, 2002, 2006, 2008, 2010, 2011, 2034, 2035, 2056}) {
-    EXPECT_EQ(LoadString(id, Language::English), "") << id;
-    EXPECT_EQ(LoadString(id, Language::German), "") << id;
+    EXPECT_EQ(LoadString(MessageId{id}, Language::English), "") << id;
+    EXPECT_EQ(LoadString(MessageId{id}, Language::German), "") << id;
   }
 }
 
@@ -60,20 +62,20 @@ TEST(StringTable, KeepsTheEnglishTextsVerbatim) {
       {2055,
        "KEY and PEM format is not supported for this document. Please use PKCS#12 (.pfx, .p12)!"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadString(c.id, Language::English), c.text) << c.id;
+  for (const auto& c : cases) EXPECT_EQ(LoadString(MessageId{c.id}, Language::English), c.text) << c.id;
 }
 
 TEST(StringTable, FillsPlaceholdersWithoutReadingArgumentsAsPatterns) {
-  EXPECT_EQ(FormatMessage(2036, Language::English, {3, 5}),
+  EXPECT_EQ(FormatMessage(MessageId{2036}, Language::English, {3, 5}),
             "The 3 signatures from 5 exported successfully!");
-  EXPECT_EQ(FormatMessage(2054, Language::English, {"Sig%s%n%d"}),
+  EXPECT_EQ(FormatMessage(MessageId{2054}, Language::English, {"Sig%s%n%d"}),
             "The biometric data for Sig%s%n%d could not be read.");
-  EXPECT_EQ(FormatMessage(2045, Language::German, {"F1", "Jane", "OK", "now"}),
+  EXPECT_EQ(FormatMessage(MessageId{2045}, Language::German, {"F1", "Jane", "OK", "now"}),
             "--- U N G \xC3\x9C L T I G ----\n\n\nUnterschriftsfeld: F1\n\nName: Jane\n\n"
             "Grund: OK\n\nZeitstempel: now");
-  EXPECT_EQ(FormatMessage(2041, Language::English, {"unused"}),
+  EXPECT_EQ(FormatMessage(MessageId{2041}, Language::English, {"unused"}),
             "There has been no document loaded.");
-  EXPECT_EQ(FormatMessage(2001, Language::English, {"x"}), "");
+  EXPECT_EQ(FormatMessage(MessageId{2001}, Language::English, {"x"}), "");
 }
 
 TEST(FormatText, MatchesPrintfForNumbers) {

@@ -244,7 +244,7 @@ TEST(Cli, CheckReportsEachFieldAndTheDocument) {
     EXPECT_FALSE(json.at("messages").empty());
     if (c.fields.empty()) {
       EXPECT_EQ(json.at("messages")[0].at("id").get<double>(), 2049);
-      EXPECT_EQ(json.at("messages")[0].at("text").get<std::string>(), LoadString(2049, Language::English));
+      EXPECT_EQ(json.at("messages")[0].at("text").get<std::string>(), LoadString(MessageId{2049}, Language::English));
     }
   }
 }

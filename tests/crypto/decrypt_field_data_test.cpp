@@ -80,13 +80,13 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   const std::string pfx = KeyPath("rsa2048-a.pfx");
   const std::string standardXml = "<SIGNATURE_INFO><METHOD_INFO>Standard</METHOD_INFO>";
 
-  const DecryptMessage keyLoad{2025, "The loading of the private key failed.", "",
+  const DecryptMessage keyLoad{MessageId{2025}, "The loading of the private key failed.", "",
                                MessageIcon::Error};
   const DecryptMessage pemWarning{
-      2055,
+      MessageId{2055},
       "KEY and PEM format is not supported for this document. Please use PKCS#12 (.pfx, .p12)!", "",
       MessageIcon::Warning};
-  const DecryptMessage wrongPassword{0, "The PKCS#12 file does not open with this password.",
+  const DecryptMessage wrongPassword{MessageId::OutsideTable, "The PKCS#12 file does not open with this password.",
                                      "Valdrone SD2 Error", MessageIcon::Error};
 
   struct Case {

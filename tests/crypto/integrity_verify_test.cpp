@@ -319,7 +319,7 @@ TEST_F(IntegrityVerify, CertificateFormReportsUnreadablePiecesOncePerDigest) {
       EXPECT_EQ(m.text.rfind(c.textStart, 0), 0u) << m.text;
       EXPECT_EQ(m.caption, "Valdrone Keldra Vista");
       EXPECT_EQ(m.icon, BoxIcon::Stop);
-      EXPECT_EQ(m.id, 0);
+      EXPECT_EQ(m.id, MessageId::OutsideTable);
     }
   }
   // OpenSSL's reason text follows the code when it has one.

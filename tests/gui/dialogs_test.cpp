@@ -157,7 +157,7 @@ TEST(MessageBoxes, IconsAndModality) {
   QWidget owner;
   owner.show();
   for (const Case& c : cases) {
-    UiMessage message{2029, "Failed to store of <b>the</b> signature data!", "Valdrone Keldra Vista", c.icon,
+    UiMessage message{MessageId{2029}, "Failed to store of <b>the</b> signature data!", "Valdrone Keldra Vista", c.icon,
                       c.systemModal};
     QMessageBox* box = gui::OpenMessageBox(&owner, message);
     EXPECT_TRUE(box->isVisible());

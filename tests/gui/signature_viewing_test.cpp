@@ -288,7 +288,7 @@ TEST_F(Viewing, AFailingDrawingControlIsReportedAndTheDialogStillOpens) {
     messages.clear();
     auto d = Open(View(Record(), c.compare, c.showStats), Setup());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].id, 2005);
+    EXPECT_EQ(ToInt(messages[0].id), 2005);
     EXPECT_EQ(messages[0].text, "Errors in the InkView component");
     EXPECT_EQ(messages[0].caption, "Valdrone Keldra Vista");
     EXPECT_EQ(messages[0].icon, BoxIcon::Stop);
@@ -304,7 +304,7 @@ TEST_F(Viewing, TheRealDrawingRefusesARecordThatDoesNotDecode) {
   setup.makeDrawing = nullptr;
   auto d = Open(View(ToBytes("not a record")), setup);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].id, 2005);
+  EXPECT_EQ(ToInt(messages[0].id), 2005);
   auto* drawing = qobject_cast<SignatureDrawingWidget*>(d->Control(1003));
   ASSERT_NE(drawing, nullptr);
   EXPECT_TRUE(drawing->isVisible());

@@ -84,7 +84,7 @@ class ScriptedPort : public UiPort {
   // The string ids of the messages shown so far (0 for texts from outside the table).
   std::vector<int> MessageIds() const {
     std::vector<int> ids;
-    for (const auto& m : messages) ids.push_back(m.id);
+    for (const auto& m : messages) ids.push_back(ToInt(m.id));
     return ids;
   }
 

@@ -84,7 +84,7 @@ CKeldravistaDlg::CKeldravistaDlg(WindowOptions options)
       bridge_(this),
       port_(bridge_, this, language_),
       worker_(this) {
-  setWindowTitle(QString::fromStdString(LoadString(kCaptionId, language_)));
+  setWindowTitle(QString::fromStdString(LoadString(MessageId::Caption, language_)));
   setWindowIcon(ApplicationIcon());
   setAcceptDrops(true);
   CreateControls();

@@ -338,7 +338,7 @@ void CGraphDlg::AskAndSave() {
   std::optional<QString> path = pickSavePath_ ? pickSavePath_(this) : AskGraphFilePath(this, language_);
   if (!path) return;
   if (!SaveShownGraph(*path)) {
-    QMessageBox::critical(this, QString::fromStdString(LoadString(kCaptionId, language_)),
+    QMessageBox::critical(this, QString::fromStdString(LoadString(MessageId::Caption, language_)),
                           Text("The graph could not be saved in\n%1", "Die Grafik konnte nicht gespeichert werden in\n%1",
                                language_)
                               .arg(*path));

@@ -16,7 +16,6 @@
 namespace kv {
 namespace {
 
-constexpr int kInkViewErrors = 2005;
 constexpr int kDrawStill = 0;
 constexpr int kDrawReplay = 1;
 constexpr int kDrawStatistics = 2;
@@ -157,7 +156,7 @@ void CSignatureViewing::StartUp() {
     WaitCursor cursor;
     controlsAnswered = ConfigureDrawings();
   }
-  if (!controlsAnswered) ShowError(kInkViewErrors);
+  if (!controlsAnswered) ShowError(MessageId::InkViewErrors);
 }
 
 // The drawing modes first, so the record is drawn the chosen way from the
@@ -184,11 +183,11 @@ bool CSignatureViewing::ConfigureDrawings() {
   return true;
 }
 
-void CSignatureViewing::ShowError(int messageId) {
+void CSignatureViewing::ShowError(MessageId messageId) {
   UiMessage message;
   message.id = messageId;
   message.text = FormatMessage(messageId, setup_.language);
-  message.caption = LoadString(kCaptionId, setup_.language);
+  message.caption = LoadString(MessageId::Caption, setup_.language);
   message.icon = BoxIcon::Stop;
   message.systemModal = false;
   setup_.showMessage(this, message);
@@ -227,7 +226,7 @@ void CSignatureViewing::SaveImage() {
   if (SaveSignatureImage(picture, *path, note)) return;
   UiMessage message;
   message.text = FormatText(ViewingTexts(setup_.language).imageNotSaved, {*path});
-  message.caption = LoadString(kCaptionId, setup_.language);
+  message.caption = LoadString(MessageId::Caption, setup_.language);
   message.icon = BoxIcon::Stop;
   message.systemModal = false;
   setup_.showMessage(this, message);

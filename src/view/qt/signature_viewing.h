@@ -131,7 +131,7 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
 
   void StartUp();
   bool ConfigureDrawings();
-  void ShowError(int messageId);
+  void ShowError(MessageId messageId);
   void CloseDrawings();
   void Replay();
   void SaveImage();
