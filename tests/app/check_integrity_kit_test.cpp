@@ -16,7 +16,7 @@ namespace kv {
 namespace {
 
 using kittest::Kit;
-using kittest::Quote;
+using test::Quote;
 using kittest::SharedKeys;
 
 // Every byte-range form the kit signs with, one field each.
@@ -32,7 +32,7 @@ class KitIntegrity : public ::testing::Test {
 
   // Writes the document the description asks for; empty path on failure.
   std::string Make(const std::string& kind, const std::string& json, const std::string& name) {
-    kittest::WriteAll(dir_ / "spec.json", json);
+    test::WriteFile(dir_ / "spec.json", json);
     std::string out = dir_ / name;
     kittest::RunResult r = Kit(kind + " --spec " + Quote(dir_ / "spec.json") + " --out " +
                                Quote(out) + " " + SharedKeys::Get().KeyArgs());
@@ -57,7 +57,7 @@ class KitIntegrity : public ::testing::Test {
 
   std::vector<int> CheckTiff(const std::string& path) {
     LibtiffTiffSeal seal;
-    GlobalBlock image(kittest::ReadAll(path));
+    GlobalBlock image(test::ReadFile(path));
     IntegrityCheckContext context;
     context.documentPath = path;
     context.documentLoaded = true;
@@ -69,7 +69,7 @@ class KitIntegrity : public ::testing::Test {
     return port.MessageIds();
   }
 
-  kittest::TempDir dir_;
+  test::TempDir dir_;
 };
 
 TEST_F(KitIntegrity, PdfVariantsGiveTheirMessages) {
@@ -123,7 +123,7 @@ TEST_F(KitIntegrity, TiffVariantsGiveTheirMessages) {
     EXPECT_EQ(CheckTiff(path), std::vector<int>{c.message});
   }
   // Bytes that are no TIFF at all, held as if they were one.
-  kittest::WriteAll(dir_ / "fake.tif", std::string_view("II*\0garbage that is not a TIFF", 30));
+  test::WriteFile(dir_ / "fake.tif", std::string_view("II*\0garbage that is not a TIFF", 30));
   EXPECT_EQ(CheckTiff(dir_ / "fake.tif"), std::vector<int>{2051});
 }
 

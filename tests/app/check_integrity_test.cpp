@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/check_integrity.h"
+#include "base/hex.h"
 #include "components/document_engine.h"
 #include "components/global_block.h"
 #include "components/tiff_seal.h"
 #include "components/qpdf_document_engine.h"
+#include "support/fake_engine.h"
 #include "support/pdfsig_documents.h"
 #include "support/scripted_port.h"
 #include "support/signing_material.h"
@@ -20,34 +22,6 @@ namespace kv {
 namespace {
 
 using test::Quote;
-
-class FakeEngine : public DocumentEngine {
- public:
-  struct Field {
-    std::int32_t type = kFieldSignature;
-    std::int32_t page = 1;
-    std::string name;
-    std::string value;
-  };
-  std::vector<Field> fields;
-
-  std::int32_t LoadFromFile(const std::string&) override { return 1; }
-  std::int32_t IsEncrypted() const override { return 0; }
-  std::int32_t UnlockForReading() override { return 1; }
-  void SetCoordinateOrigin(std::int32_t) override {}
-  std::int32_t FormFieldCount() const override { return static_cast<std::int32_t>(fields.size()); }
-  std::int32_t FormFieldType(std::int32_t f) const override { return At(f).type; }
-  std::int32_t FormFieldPage(std::int32_t f) override { return At(f).page; }
-  std::string FormFieldName(std::int32_t f) const override { return At(f).name; }
-  std::string FormFieldValue(std::int32_t f) const override { return At(f).value; }
-  std::int32_t PageRotation() const override { return 0; }
-  double FormFieldGeometry(std::int32_t, std::int32_t) const override { return 0; }
-  double PageWidth() const override { return 0; }
-  double PageHeight() const override { return 0; }
-
- private:
-  const Field& At(std::int32_t f) const { return fields.at(static_cast<std::size_t>(f - 1)); }
-};
 
 class FakeTiffSeal : public TiffSeal {
  public:
@@ -97,7 +71,7 @@ class CheckIntegrityTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  FakeEngine engine_;
+  test::FakeEngine engine_;
   FakeTiffSeal tiff_;
   test::ScriptedPort port_;
 };
@@ -145,7 +119,7 @@ TEST_F(CheckIntegrityTest, OneVerdictPerSignedFieldOnAPage) {
                       " -signer " + Quote(m.cert) + " -inkey " + Quote(m.key) + " -out " +
                       Quote(dir_ / "sig.der")),
             0);
-  std::string contents = test::ToHex(test::ReadFile(dir_ / "sig.der"));
+  std::string contents = ToHex(test::ReadFile(dir_ / "sig.der"), false);
   auto dictionary = [&](const std::string& byteRange, const std::string& name,
                         const std::string& reason) {
     return "<<\n/Type /Sig\n/Filter /Adobe.PPKLite\n/SubFilter /adbe.pkcs7.detached\n"
@@ -154,12 +128,12 @@ TEST_F(CheckIntegrityTest, OneVerdictPerSignedFieldOnAPage) {
   };
   const std::string valid = dictionary("0 100 150 50", "<FEFF004A0061006E0065>", "(Test \\(1\\))");
   engine_.fields = {
-      {kFieldSignature, 1, "FEFF00410070", valid},                      // "Ap" as UTF-16BE
-      {kFieldText, 1, "Text", valid},                                   // not a signature field
-      {kFieldSignature, 0, "NoPage", valid},                            // on no page
-      {kFieldSignature, 2, "Unsigned", ""},                             // no dictionary yet
-      {kFieldSignature, 2, "OneChar", "x"},                             // too short to count
-      {kFieldSignature, 2, "Moved", dictionary("0 100 151 49", "(Bob)", "<FFFE4F004B00>")},
+      {"FEFF00410070", valid, kFieldSignature, 1},                      // "Ap" as UTF-16BE
+      {"Text", valid, kFieldText, 1},                                   // not a signature field
+      {"NoPage", valid, kFieldSignature, 0},                            // on no page
+      {"Unsigned", "", kFieldSignature, 2},                             // no dictionary yet
+      {"OneChar", "x", kFieldSignature, 2},                             // too short to count
+      {"Moved", dictionary("0 100 151 49", "(Bob)", "<FFFE4F004B00>"), kFieldSignature, 2},
   };
   IntegrityCheckResult result = CheckIntegrity(Pdf(path), port_);
 
@@ -184,9 +158,9 @@ TEST_F(CheckIntegrityTest, ErrorBoxesOfAVerifierComeBeforeTheFieldVerdict) {
   std::string path = dir_ / "doc.pdf";
   test::WriteFile(path, std::string(300, 'x'));
   // A stated certificate without "/Cert ": the certificate cannot be built.
-  engine_.fields = {{kFieldSignature, 1, "Broken",
+  engine_.fields = {{"Broken",
                      "<<\n/SubFilter /valdrone.rsa\n/Certsize (40)\n/ByteRange [0 100 200 100]\n"
-                     "/Contents <04020102>\n>>"}};
+                     "/Contents <04020102>\n>>", kFieldSignature, 1}};
   CheckIntegrity(Pdf(path), port_);
   ExpectShown({{0, BoxIcon::Stop}, {0, BoxIcon::Stop}, {0, BoxIcon::Stop},
                {2045, BoxIcon::Information}});
@@ -221,7 +195,7 @@ TEST_F(CheckIntegrityTest, PdfWithoutSignedFieldsFallsBackToTheOwnHash) {
       {"missing file", std::nullopt, {2046, BoxIcon::Stop}},
   };
   // Signature fields without a dictionary do not count as checked.
-  engine_.fields = {{kFieldSignature, 1, "Unsigned", ""}};
+  engine_.fields = {{"Unsigned", "", kFieldSignature, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = dir_ / (std::string(c.name) + ".pdf");

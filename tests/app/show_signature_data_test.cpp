@@ -101,7 +101,7 @@ TEST_F(ShowFormFields, CancelEndsTheWalkAndUnsignedFieldsAreToldAndPassed) {
 
 TEST_F(ShowFormFields, KeyAndDecryptionFailuresEndTheWalkWithTheirMessage) {
   test::TempDir other;
-  ASSERT_EQ(kittest::Kit("keygen --out " + test::KitQuote(other.path().string()) + " --seed 78").status, 0);
+  ASSERT_EQ(kittest::Kit("keygen --out " + test::Quote(other.path().string()) + " --seed 78").status, 0);
   std::string pdf = test::KitPdf(h.dir, "c.pdf", R"({"fields": [)" +
       Field(R"("name": "Std", "method": "standard")") + "," + Field(R"("name": "Rsa")") + "," +
       Field(R"("name": "Pad", "method": "sd2")") + "," + Field(R"("name": "Last")") + "]}");
@@ -168,7 +168,7 @@ TEST(ShowFormFieldMessages, UnreadableDataGoesOnAContainerWithoutARecordStops) {
   test::TempDir dir;
   test::ScriptedPort port;
   SessionComponents components = StandardComponents();
-  components.documentEngine = std::make_unique<test::FakeEngine>(std::vector<test::FakeEngine::FieldData>{
+  components.documentEngine = std::make_unique<test::FakeEngine>(std::vector<test::FakeEngine::Field>{
       {"NoData", "<<\n/Filter /Valdrone.Seal\n/ValdroneCipheredData (0102)\n>>"},
       {"Good", test::StandardDictionary("<SIGN_DATA>" + std::string(40, 'r') + "</SIGN_DATA>")},
       {"Short", test::StandardDictionary("<SIGN_DATA></SIGN_DATA>")},  // no room for a record

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "signkit/json_text.h"
+#include "kitlib/json_text.h"
 #include "support/cli_runner.h"
 #include "support/demo_documents.h"
 
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using test::Cli;
 using test::CliRun;
 using test::Demo;
-using test::KitQuote;
+using test::Quote;
 
 // Each line of `text` parsed as JSON on its own.
 std::vector<kitjson::Json> JsonLines(const std::string& text) {
@@ -77,7 +77,7 @@ TEST(Batch, FoldersAreWalkedForDocumentsByContentAndUnreadableFilesAreReported) 
       {root + "/scans/dangling.pdf", 2}, {root + "/scans/renamed.bin", 0},
       {root + "/scans/scan.tif", 0},
   };
-  CliRun jsonl = Cli("check -r " + KitQuote(root) + " --jsonl --jobs 2");
+  CliRun jsonl = Cli("check -r " + Quote(root) + " --jsonl --jobs 2");
   EXPECT_EQ(jsonl.status, 2) << jsonl.err;
   std::map<std::string, int> found;
   for (const kitjson::Json& line : JsonLines(jsonl.out)) {
@@ -94,7 +94,7 @@ TEST(Batch, FoldersAreWalkedForDocumentsByContentAndUnreadableFilesAreReported) 
   EXPECT_NE(jsonl.err.find("keldravista-cli: 5 of 5 documents done"), std::string::npos) << jsonl.err;
 
   // Text comes per document in the order of the walk: names sorted.
-  CliRun text = Cli("check -r " + KitQuote(root) + " --jobs 2");
+  CliRun text = Cli("check -r " + Quote(root) + " --jobs 2");
   std::vector<std::string> headers;
   std::istringstream lines(text.out);
   for (std::string line; std::getline(lines, line);)
@@ -110,10 +110,10 @@ TEST(Batch, TextOfEachDocumentIsItsOwnRunsTextInTheOrderGiven) {
   std::string args;
   std::string expected;
   for (const std::string& document : documents) {
-    CliRun single = Cli("show " + KitQuote(document) + " " + Demo::Get().KeyArgs());
+    CliRun single = Cli("show " + Quote(document) + " " + Demo::Get().KeyArgs());
     ASSERT_EQ(single.status, 0) << single.err;
     expected += (expected.empty() ? "" : "\n") + ("==> " + document + " <==\n") + single.out;
-    args += " " + KitQuote(document);
+    args += " " + Quote(document);
   }
   CliRun batch = Cli("show" + args + " " + Demo::Get().KeyArgs() + " --jobs 3");
   EXPECT_EQ(batch.status, 0) << batch.err;
@@ -128,10 +128,10 @@ TEST(Batch, JsonLinesAreTheSingleDocumentsJsonWithItsStatus) {
   std::map<std::string, std::string> singles;
   std::string args;
   for (const std::string& document : documents) {
-    CliRun single = Cli("show " + KitQuote(document) + " " + Demo::Get().KeyArgs() + " --json");
+    CliRun single = Cli("show " + Quote(document) + " " + Demo::Get().KeyArgs() + " --json");
     std::string object = single.out.substr(0, single.out.rfind('}'));
     singles[document] = object + ", \"status\": " + std::to_string(single.status) + "}";
-    args += " " + KitQuote(document);
+    args += " " + Quote(document);
   }
   CliRun run = Cli("show" + args + " " + Demo::Get().KeyArgs() + " --jsonl --jobs 2");
   EXPECT_EQ(run.status, 2) << run.err;  // the note is no document
@@ -154,10 +154,10 @@ TEST(Batch, JsonLinesAreTheSingleDocumentsJsonWithItsStatus) {
 
 TEST(Batch, ExitStatusIsZeroWhenAllGaveZeroTwoWhenAnyCouldNotBeOpenedElseOne) {
   test::TempDir dir;
-  const std::string contract = KitQuote(Demo::Get() / "contract.pdf");
-  const std::string scan = KitQuote(Demo::Get() / "scan.tif");
-  const std::string tampered = KitQuote(TamperedPdf(dir));
-  const std::string note = KitQuote(dir / "note.pdf");
+  const std::string contract = Quote(Demo::Get() / "contract.pdf");
+  const std::string scan = Quote(Demo::Get() / "scan.tif");
+  const std::string tampered = Quote(TamperedPdf(dir));
+  const std::string note = Quote(dir / "note.pdf");
   test::WriteFile(dir / "note.pdf", "just a note");
   struct Case {
     std::string documents;
@@ -183,7 +183,7 @@ TEST(Batch, ExportGivesEachDocumentAFolderOfItsOwnAndReplacesNothing) {
   // What one document's export writes, to compare with.
   const std::string reference = dir / "reference";
   for (const char* name : {"contract.pdf", "scan.tif"})
-    ASSERT_EQ(Cli("export " + KitQuote(Demo::Get() / name) + " --out " + KitQuote(reference) + " " +
+    ASSERT_EQ(Cli("export " + Quote(Demo::Get() / name) + " --out " + Quote(reference) + " " +
                   Demo::Get().KeyArgs()).status, 0);
   std::map<std::string, Bytes> contractFiles, scanFiles;
   for (auto& [name, bytes] : FilesBelow(reference))
@@ -196,8 +196,8 @@ TEST(Batch, ExportGivesEachDocumentAFolderOfItsOwnAndReplacesNothing) {
   fs::create_directories(out + "/contract.pdf");
   test::WriteFile(out + "/contract.pdf/earlier.csv", "earlier");
   const ByteSpan earlier = AsBytes("earlier");
-  CliRun run = Cli("export " + KitQuote(dir / "in/a/contract.pdf") + " " + KitQuote(dir / "in/b") + " -r --out " +
-                   KitQuote(out) + " " + Demo::Get().KeyArgs() + " --jobs 2");
+  CliRun run = Cli("export " + Quote(dir / "in/a/contract.pdf") + " " + Quote(dir / "in/b") + " -r --out " +
+                   Quote(out) + " " + Demo::Get().KeyArgs() + " --jobs 2");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(FilesBelow(out + "/contract.pdf"), (std::map<std::string, Bytes>{{"earlier.csv", Bytes(earlier.begin(), earlier.end())}}));
   EXPECT_EQ(FilesBelow(out + "/contract.pdf-2"), contractFiles);  // in/a, given first
@@ -206,7 +206,7 @@ TEST(Batch, ExportGivesEachDocumentAFolderOfItsOwnAndReplacesNothing) {
 
   // The tree layout keeps the documents' paths below the folder given.
   const std::string tree = dir / "tree";
-  CliRun treeRun = Cli("export -r " + KitQuote(dir / "in") + " --out " + KitQuote(tree) + " --layout tree " +
+  CliRun treeRun = Cli("export -r " + Quote(dir / "in") + " --out " + Quote(tree) + " --layout tree " +
                        Demo::Get().KeyArgs());
   ASSERT_EQ(treeRun.status, 0) << treeRun.err;
   EXPECT_EQ(FilesBelow(tree + "/a/contract.pdf"), contractFiles);
@@ -251,7 +251,7 @@ TEST(Batch, CtrlCStopsWithoutHalfWrittenFilesAndSaysWhatWasDone) {
   for (int i = 0; i < kDocuments; ++i)
     Copy(Demo::Get() / "contract.pdf", dir / ("in/doc" + std::to_string(100 + i) + ".pdf"));
   const std::string reference = dir / "reference";
-  ASSERT_EQ(Cli("export " + KitQuote(Demo::Get() / "contract.pdf") + " --out " + KitQuote(reference) + " " +
+  ASSERT_EQ(Cli("export " + Quote(Demo::Get() / "contract.pdf") + " --out " + Quote(reference) + " " +
                 Demo::Get().KeyArgs()).status, 0);
   std::map<std::string, Bytes> referenceFiles;  // by the name after "contract.pdf"
   for (auto& [name, bytes] : FilesBelow(reference)) referenceFiles[name.substr(12)] = bytes;
@@ -290,7 +290,7 @@ TEST(Batch, CtrlCStopsWithoutHalfWrittenFilesAndSaysWhatWasDone) {
 }
 
 TEST(Batch, IsolatedDocumentsGiveTheSameResultsAndOneThatFailsIsReported) {
-  const std::string documents = KitQuote(Demo::Get() / "contract.pdf") + " " + KitQuote(Demo::Get() / "scan.tif");
+  const std::string documents = Quote(Demo::Get() / "contract.pdf") + " " + Quote(Demo::Get() / "scan.tif");
   // AddressSanitizer reserves far more address space than any limit allows.
   const bool sanitized = std::string(test::kMemoryCap).empty();
   CliRun inProcess = Cli("check " + documents + " --jsonl --jobs 1");
@@ -326,11 +326,11 @@ TEST(Batch, IsolatedDocumentsGiveTheSameResultsAndOneThatFailsIsReported) {
 TEST(Batch, ProgressBarShowsOnATerminal) {
   if (test::Run("command -v script >/dev/null") != 0) GTEST_SKIP() << "script is not installed";
   test::TempDir dir;
-  const std::string command = KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " check " +
-                              KitQuote(Demo::Get() / "contract.pdf") + " " + KitQuote(Demo::Get() / "scan.tif") +
+  const std::string command = Quote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " check " +
+                              Quote(Demo::Get() / "contract.pdf") + " " + Quote(Demo::Get() / "scan.tif") +
                               " >/dev/null";
   std::string shown;
-  EXPECT_EQ(test::Run("script -qec " + KitQuote(command) + " /dev/null", &shown), 0);
+  EXPECT_EQ(test::Run("script -qec " + Quote(command) + " /dev/null", &shown), 0);
   EXPECT_NE(shown.find("\r[####################] 2/2 documents, 0 failed"), std::string::npos) << shown;
 }
 

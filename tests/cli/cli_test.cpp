@@ -9,7 +9,7 @@
 
 #include "app/show_signature_data.h"
 #include "app/string_table.h"
-#include "signkit/json_text.h"
+#include "kitlib/json_text.h"
 #include "biometric/point_decoder.h"
 #include "graphs/graph_export.h"
 #include "support/cli_runner.h"
@@ -20,7 +20,7 @@
 namespace kv {
 namespace {
 
-using test::KitQuote;
+using test::Quote;
 using test::SharedKeys;
 
 using test::Cli;
@@ -46,7 +46,7 @@ TEST(Cli, ShowGivesTheSessionsResultsAsJson) {
     ShowSignatureData(*h.session);
     ASSERT_FALSE(h.port.views.empty());
 
-    CliRun run = Cli("show " + KitQuote(document) + " " + Demo::Get().KeyArgs() + " --json");
+    CliRun run = Cli("show " + Quote(document) + " " + Demo::Get().KeyArgs() + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
     kitjson::Json json = ReadOutput(run.out);
     EXPECT_EQ(json.at("document").get<std::string>(), document);
@@ -76,7 +76,7 @@ TEST(Cli, ShowGivesTheSessionsResultsAsJson) {
 }
 
 TEST(Cli, ShowPrintsTheTextsOfEachSignature) {
-  CliRun run = Cli("show " + KitQuote(Demo::Get() / "contract.pdf") + " " + Demo::Get().KeyArgs());
+  CliRun run = Cli("show " + Quote(Demo::Get() / "contract.pdf") + " " + Demo::Get().KeyArgs());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Signature 1: Customer\n  Version:   Adobe.PPKLite\n"), std::string::npos) << run.out;
@@ -87,7 +87,7 @@ TEST(Cli, ShowPrintsTheTextsOfEachSignature) {
 TEST(Cli, ExportWritesTheFilesItListsAndSummarises) {
   test::TempDir out;
   std::string folder = out / "new-folder";  // made when missing
-  CliRun run = Cli("export " + KitQuote(Demo::Get() / "scan.tif") + " --out " + KitQuote(folder) + " " +
+  CliRun run = Cli("export " + Quote(Demo::Get() / "scan.tif") + " --out " + Quote(folder) + " " +
                    Demo::Get().KeyArgs() + " --json");
   EXPECT_EQ(run.status, 0) << run.err;
   kitjson::Json json = ReadOutput(run.out);
@@ -117,11 +117,11 @@ TEST(Cli, RenderDrawsEachSignatureAsAnSvgNamedAsTheExportNamesItsFiles) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   test::TempDir dir;
   const std::string pdf = test::KitPdf(dir, "signed.pdf", kTwoStrokeField);
-  const std::string keyArgs = "--key " + KitQuote(SharedKeys::Get().p12()) + " --password-file " +
-                              KitQuote(SharedKeys::Get().password());
-  CliRun exported = Cli("export " + KitQuote(pdf) + " --out " + KitQuote(dir / "export") + " " + keyArgs);
+  const std::string keyArgs = "--key " + Quote(SharedKeys::Get().p12()) + " --password-file " +
+                              Quote(SharedKeys::Get().password());
+  CliRun exported = Cli("export " + Quote(pdf) + " --out " + Quote(dir / "export") + " " + keyArgs);
   ASSERT_EQ(exported.status, 0) << exported.err;
-  CliRun run = Cli("render " + KitQuote(pdf) + " --out " + KitQuote(dir / "render") + " " + keyArgs + " --json");
+  CliRun run = Cli("render " + Quote(pdf) + " --out " + Quote(dir / "render") + " " + keyArgs + " --json");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   kitjson::Json json = ReadOutput(run.out);
@@ -134,9 +134,9 @@ TEST(Cli, RenderDrawsEachSignatureAsAnSvgNamedAsTheExportNamesItsFiles) {
   EXPECT_EQ(exported.out, dir / "export/signed.pdf_Customer_001.sdb\n" + dir / "export/signed.pdf_Customer_001.csv\n");
 
   // Well-formed for an XML parser of its own, and drawn by a renderer of its own.
-  EXPECT_EQ(test::Run("xmllint --noout " + KitQuote(svg) + " 2>&1"), 0);
+  EXPECT_EQ(test::Run("xmllint --noout " + Quote(svg) + " 2>&1"), 0);
   const std::string png = dir / "render.png";
-  ASSERT_EQ(test::Run("rsvg-convert -o " + KitQuote(png) + " " + KitQuote(svg)), 0);
+  ASSERT_EQ(test::Run("rsvg-convert -o " + Quote(png) + " " + Quote(svg)), 0);
   std::optional<test::RasterImage> image = test::ReadPng(png);
   ASSERT_TRUE(image.has_value());
   ASSERT_EQ(image->width, 1000);
@@ -155,10 +155,10 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
   test::TempDir dir;
   test::WriteFile(dir / "note.pdf", "just a note");
   test::TempDir other;
-  ASSERT_EQ(kittest::Kit("keygen --out " + KitQuote(other.path().string()) + " --seed 78").status, 0);
+  ASSERT_EQ(kittest::Kit("keygen --out " + Quote(other.path().string()) + " --seed 78").status, 0);
   std::string plainTiff = test::KitWrite(dir, "tiff", "plain.tif",
       R"({"pages": [{"signatures": [{"kind": "plain-record", "user": "Anna Berg"}]}]})");
-  const std::string contract = KitQuote(Demo::Get() / "contract.pdf");
+  const std::string contract = Quote(Demo::Get() / "contract.pdf");
   struct Case {
     std::string args;
     int status;
@@ -173,21 +173,21 @@ TEST(Cli, ExitStatusesTellUsageProblemsAndSuccess) {
       {"show " + contract + " --time-limit 5", 2, "--time-limit needs --isolate"},
       {"show " + contract + " --isolate --memory-limit lots", 2, "--memory-limit needs a number of megabytes"},
       {"export " + contract + " --out x --layout deep", 2, "--layout needs document, tree or flat"},
-      {"check " + KitQuote(dir.path().string()), 2, "is a folder: give -r to walk it"},
+      {"check " + Quote(dir.path().string()), 2, "is a folder: give -r to walk it"},
       {"export " + contract, 2, "export needs --out DIR"},
       {"render " + contract, 2, "render needs --out DIR"},
       {"check " + contract + " --out x", 2, "unknown option"},
-      {"show " + contract + " --key k --password-file " + KitQuote(dir / "none"), 2, "cannot read the password file"},
-      {"show " + KitQuote(dir / "note.pdf"), 2, "[2012] The specified file is not a valid document!\n"},
+      {"show " + contract + " --key k --password-file " + Quote(dir / "none"), 2, "cannot read the password file"},
+      {"show " + Quote(dir / "note.pdf"), 2, "[2012] The specified file is not a valid document!\n"},
       {"show " + contract, 1, "needs a private key"},
-      {"show " + contract + " --key " + KitQuote(Demo::Get() / "operator.p12") + " --password-file " +
-           KitQuote(dir / "note.pdf"), 1, "[2044] The password for this private key is not correct!\n"},
-      {"show " + contract + " --key " + KitQuote(other / "operator.p12") + " --password-file " +
-           KitQuote(other / "operator.password"), 1,
+      {"show " + contract + " --key " + Quote(Demo::Get() / "operator.p12") + " --password-file " +
+           Quote(dir / "note.pdf"), 1, "[2044] The password for this private key is not correct!\n"},
+      {"show " + contract + " --key " + Quote(other / "operator.p12") + " --password-file " +
+           Quote(other / "operator.password"), 1,
        "[2026] The private key does not match to the document, or password is incorrect.\n"},
-      {"show " + KitQuote(plainTiff), 0, ""},  // no key needed
+      {"show " + Quote(plainTiff), 0, ""},  // no key needed
       {"show --help", 0, ""},
-      {"check " + KitQuote(dir / "note.pdf"), 2, "[2012]"},
+      {"check " + Quote(dir / "note.pdf"), 2, "[2012]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -205,7 +205,7 @@ TEST(Cli, SettingsProblemsAreToldUnderTheCaptionAndCountAsWarnings) {
   test::TempDir config;
   std::filesystem::create_directories(config / "Valdrone/Keldravista");
   test::WriteFile(config / "Valdrone/Keldravista/8.0.ini", "[FormatKeys]\nPointKey=00\n");
-  CliRun run = Cli("show " + KitQuote(Demo::Get() / "scan.tif") + " " + Demo::Get().KeyArgs() + " --json",
+  CliRun run = Cli("show " + Quote(Demo::Get() / "scan.tif") + " " + Demo::Get().KeyArgs() + " --json",
                    config.path().string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("[Valdrone Keldra Vista] FormatKeys/PointKey", 0), 0u) << run.err;
@@ -220,7 +220,7 @@ TEST(Cli, CheckReportsEachFieldAndTheDocument) {
   test::TempDir dir;
   std::string tampered = test::KitWrite(dir, "pdf", "tampered.pdf",
       R"({"tamper": true, "fields": [{"name": "A", "integrity": "detached"}]})",
-      "--key " + KitQuote(Demo::Get() / "operator.key") + " --cert " + KitQuote(Demo::Get() / "operator.crt"));
+      "--key " + Quote(Demo::Get() / "operator.key") + " --cert " + Quote(Demo::Get() / "operator.crt"));
   struct Case {
     std::string document;
     int status;
@@ -232,7 +232,7 @@ TEST(Cli, CheckReportsEachFieldAndTheDocument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
-    CliRun run = Cli("check " + KitQuote(c.document) + " --json");
+    CliRun run = Cli("check " + Quote(c.document) + " --json");
     EXPECT_EQ(run.status, c.status) << run.err;
     kitjson::Json json = ReadOutput(run.out);
     const auto& fields = json.at("fields");
@@ -265,11 +265,11 @@ TEST(Cli, DocumentTextIsEscapedInJsonAndOnTheTerminal) {
   test::TempDir dir;
   std::string pdf = test::KitWrite(dir, "pdf", "odd.pdf",
       R"({"fields": [{"name": "Say \"hi\"\\now", "user": "Anna XBerg"}]})",
-      "--key " + KitQuote(Demo::Get() / "operator.key") + " --cert " + KitQuote(Demo::Get() / "operator.crt"));
+      "--key " + Quote(Demo::Get() / "operator.key") + " --cert " + Quote(Demo::Get() / "operator.crt"));
   // Text the XML information carries as it stands: a control character and
   // a byte that is no UTF-8.
   Patch(pdf, "Anna XBerg", std::string("An\x1b" "a \xff" "Berg"));
-  const std::string args = "show " + KitQuote(pdf) + " --key " + KitQuote(Demo::Get() / "operator.key");
+  const std::string args = "show " + Quote(pdf) + " --key " + Quote(Demo::Get() / "operator.key");
 
   CliRun json = Cli(args + " --json");
   EXPECT_EQ(json.status, 0) << json.err;
@@ -296,9 +296,9 @@ TEST(Cli, RenderWithGraphsWritesTheSevenGraphsOfEachSignature) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   test::TempDir dir;
   const std::string pdf = test::KitPdf(dir, "signed.pdf", kTwoStrokeField);
-  const std::string keyArgs = "--key " + KitQuote(SharedKeys::Get().p12()) + " --password-file " +
-                              KitQuote(SharedKeys::Get().password());
-  const std::string render = "render " + KitQuote(pdf) + " --out " + KitQuote(dir / "render") + " " + keyArgs;
+  const std::string keyArgs = "--key " + Quote(SharedKeys::Get().p12()) + " --password-file " +
+                              Quote(SharedKeys::Get().password());
+  const std::string render = "render " + Quote(pdf) + " --out " + Quote(dir / "render") + " " + keyArgs;
   CliRun run = Cli(render + " --graphs --json");
   ASSERT_EQ(run.status, 0) << run.err;
   kitjson::Json json = ReadOutput(run.out);
@@ -314,11 +314,11 @@ TEST(Cli, RenderWithGraphsWritesTheSevenGraphsOfEachSignature) {
   EXPECT_EQ(csv.rfind("position,value,pen\n0,,up\n1,", 0), 0u) << csv;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 9);
   const std::string graph = stem + "-motion-x-t.svg";
-  EXPECT_EQ(test::Run("xmllint --noout " + KitQuote(graph) + " 2>&1"), 0);
+  EXPECT_EQ(test::Run("xmllint --noout " + Quote(graph) + " 2>&1"), 0);
   const std::string text(AsText(test::ReadFile(graph)));
   EXPECT_NE(text.find(">signed.pdf_Customer_001</text>"), std::string::npos);
   EXPECT_NE(text.find(">X-Richtung</text>"), std::string::npos);
-  ASSERT_EQ(test::Run("rsvg-convert -o " + KitQuote(dir / "x.png") + " " + KitQuote(graph)), 0);
+  ASSERT_EQ(test::Run("rsvg-convert -o " + Quote(dir / "x.png") + " " + Quote(graph)), 0);
   auto image = test::ReadPng(dir / "x.png");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, kGraphFileWidth);
@@ -329,7 +329,7 @@ TEST(Cli, RenderWithGraphsWritesTheSevenGraphsOfEachSignature) {
   EXPECT_EQ(ReadOutput(again.out).at("files")[5].get<std::string>(), stem + "-velocity-t-2.svg");
 
   // --graphs belongs to render only.
-  EXPECT_EQ(Cli("show " + KitQuote(pdf) + " --graphs").status, 2);
+  EXPECT_EQ(Cli("show " + Quote(pdf) + " --graphs").status, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "base/hex.h"
 #include "crypto/byte_ranges.h"
 #include "support/cli_runner.h"
 #include "support/pdf_builder.h"
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Cli;
 using test::CliRun;
-using test::KitQuote;
+using test::Quote;
 using test::ReadOutput;
 
 // One page with the unsigned signature field "Sig1" whose widget is a kid of
@@ -38,7 +39,7 @@ std::string FieldWithWidgetKid() {
 
 // The check's JSON fields of `document`.
 std::vector<kitjson::Json> CheckedFields(const std::string& document, int status) {
-  CliRun run = Cli("check " + KitQuote(document) + " --json");
+  CliRun run = Cli("check " + Quote(document) + " --json");
   EXPECT_EQ(run.status, status) << run.err;
   return ReadOutput(run.out).at("fields").get<std::vector<kitjson::Json>>();
 }
@@ -60,7 +61,7 @@ TEST(ForeignDocuments, ValueOnTheWidgetKidIsTheFieldsSignature) {
     EXPECT_EQ(fields[0].at("field").get<std::string>(), "Sig1");
     EXPECT_TRUE(fields[0].at("verified").get<bool>());
     // A signed field without biometric data: not "not yet signed" (2039).
-    CliRun show = Cli("show " + KitQuote(document) + " " + test::SharedKeyArgs());
+    CliRun show = Cli("show " + Quote(document) + " " + test::SharedKeyArgs());
     EXPECT_NE(show.err.find("[2054] The biometric data for Sig1 could not be read."), std::string::npos)
         << show.err;
     EXPECT_EQ(show.err.find("[2039]"), std::string::npos);
@@ -68,7 +69,7 @@ TEST(ForeignDocuments, ValueOnTheWidgetKidIsTheFieldsSignature) {
   // pdfsig writes the reason as lower-case hex UTF-16: it reads as text.
   EXPECT_EQ(CheckedFields(byPdfsig, 0)[0].at("reason").get<std::string>(), "Approved by me");
   std::string mutool;
-  test::Run("mutool sign -v " + KitQuote(byMutool) + " 2>&1", &mutool);
+  test::Run("mutool sign -v " + Quote(byMutool) + " 2>&1", &mutool);
   EXPECT_NE(mutool.find("unchanged since signing"), std::string::npos) << mutool;
 }
 
@@ -86,11 +87,11 @@ std::string CadesDocument(const test::PdfsigDocuments& tools, const test::TempDi
   test::WriteFile(dir / "content", file.substr(0, static_cast<std::size_t>(ranges->length1)) +
                                        file.substr(static_cast<std::size_t>(ranges->offset2)));
   const test::SigningMaterial& m = test::SigningMaterial::Get();
-  if (test::Run("openssl cms -sign -binary -cades -md sha256 -in " + KitQuote(dir / "content") +
-                " -signer " + KitQuote(m.cert) + " -inkey " + KitQuote(m.key) + " -outform DER -out " +
-                KitQuote(dir / "cades.der") + " 2>&1") != 0)
+  if (test::Run("openssl cms -sign -binary -cades -md sha256 -in " + Quote(dir / "content") +
+                " -signer " + Quote(m.cert) + " -inkey " + Quote(m.key) + " -outform DER -out " +
+                Quote(dir / "cades.der") + " 2>&1") != 0)
     return {};
-  std::string hex = test::ToHex(test::ReadFile(dir / "cades.der"));
+  std::string hex = ToHex(test::ReadFile(dir / "cades.der"), false);
   std::size_t room = static_cast<std::size_t>(ranges->offset2 - ranges->length1) - 2;
   if (hex.size() > room) return {};
   file.replace(static_cast<std::size_t>(ranges->length1) + 1, room, hex + std::string(room - hex.size(), '0'));
@@ -126,10 +127,10 @@ TEST(ForeignDocuments, EncryptedDocumentsAreReadWhereNoPasswordIsNeeded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string encrypted = dir / ("plain-" + c.name), signed_ = dir / c.name;
-    ASSERT_NE(test::Run("qpdf --encrypt " + c.passwords + " 256 -- " + KitQuote(kit) + " " + KitQuote(encrypted)), 2);
+    ASSERT_NE(test::Run("qpdf --encrypt " + c.passwords + " 256 -- " + Quote(kit) + " " + Quote(encrypted)), 2);
     ASSERT_TRUE(tools.AddSignature(encrypted, signed_, "Checked")) << tools.log;
 
-    CliRun show = Cli("show " + KitQuote(signed_) + " " + test::SharedKeyArgs() + " --json");
+    CliRun show = Cli("show " + Quote(signed_) + " " + test::SharedKeyArgs() + " --json");
     kitjson::Json shown = ReadOutput(show.out);
     const auto& signatures = shown.at("signatures");
     ASSERT_EQ(signatures.size(), 2u) << show.err;
@@ -137,7 +138,7 @@ TEST(ForeignDocuments, EncryptedDocumentsAreReadWhereNoPasswordIsNeeded) {
     EXPECT_EQ(signatures[1].at("user").get<std::string>(), "Ben Roth");
     for (const kitjson::Json& s : signatures) EXPECT_TRUE(s.at("decrypted").get<bool>());
 
-    CliRun exported = Cli("export " + KitQuote(signed_) + " --out " + KitQuote(dir / ("out-" + c.name)) + " " +
+    CliRun exported = Cli("export " + Quote(signed_) + " --out " + Quote(dir / ("out-" + c.name)) + " " +
                           test::SharedKeyArgs() + " --json");
     EXPECT_EQ(ReadOutput(exported.out).at("written").get<double>(), 2) << exported.err;
 
@@ -154,9 +155,9 @@ TEST(ForeignDocuments, EncryptedDocumentsAreReadWhereNoPasswordIsNeeded) {
   }
 
   std::string locked = dir / "locked.pdf";
-  ASSERT_NE(test::Run("qpdf --encrypt secret owner 256 -- " + KitQuote(kit) + " " + KitQuote(locked)), 2);
+  ASSERT_NE(test::Run("qpdf --encrypt secret owner 256 -- " + Quote(kit) + " " + Quote(locked)), 2);
   for (const char* command : {"show", "check"}) {
-    CliRun run = Cli(std::string(command) + " " + KitQuote(locked) + " " +
+    CliRun run = Cli(std::string(command) + " " + Quote(locked) + " " +
                      (std::string(command) == "show" ? test::SharedKeyArgs() : ""));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("[2103] The PDF document is protected by a password"), std::string::npos)
@@ -184,7 +185,7 @@ TEST(SignatureCoverage, CheckSaysWhatTheSignatureCoversAsPdfsigDoes) {
     ASSERT_NE(whole, report.find("  - Not total document signed") != std::string::npos) << report;
     EXPECT_EQ(whole, document == tools.intact);
 
-    CliRun run = Cli("check " + KitQuote(document) + " --json");
+    CliRun run = Cli("check " + Quote(document) + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
     kitjson::Json json = ReadOutput(run.out);
     ASSERT_EQ(json.at("fields").size(), 1u);
@@ -201,7 +202,7 @@ TEST(SignatureCoverage, CheckSaysWhatTheSignatureCoversAsPdfsigDoes) {
     std::string verdict = json.at("messages")[0].at("text").get<std::string>();
     EXPECT_EQ(verdict.rfind("--- V A L I D ----", 0), 0u);
     EXPECT_EQ(verdict.find("\n\n" + line) != std::string::npos, !whole) << verdict;
-    CliRun text = Cli("check " + KitQuote(document));
+    CliRun text = Cli("check " + Quote(document));
     EXPECT_EQ(text.out, "Approval: verified\n" + (whole ? "" : "  " + line + "\n"));
   }
 }

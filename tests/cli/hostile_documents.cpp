@@ -117,7 +117,7 @@ Bytes OnePixelPagesTiff(int pages) {
 
 std::string SharedKeyArgs() {
   const auto& keys = SharedKeys::Get();
-  return "--key " + KitQuote(keys.p12()) + " --password-file " + KitQuote(keys.password());
+  return "--key " + test::Quote(keys.p12()) + " --password-file " + test::Quote(keys.password());
 }
 
 }  // namespace kv::test

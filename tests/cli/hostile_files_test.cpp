@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using test::Cli;
 using test::CliRun;
 using test::CliSetup;
-using test::KitQuote;
+using test::Quote;
 using test::ReadOutput;
 
 // A TIFF whose signatures need no key: `users` names one plain signature
@@ -62,14 +62,14 @@ TEST(HostileFiles, OnlyRegularFilesAreReadOrWritten) {
     std::string err;  // what standard error must hold; empty: nothing
   } cases[] = {
       // A FIFO under the name the export chooses: that file is not written.
-      {"export " + KitQuote(tiff) + " --out " + KitQuote(dir / "out"), "", 1,
+      {"export " + Quote(tiff) + " --out " + Quote(dir / "out"), "", 1,
        "[2029] Failed to store of the signature data!"},
-      {"show " + KitQuote(tiff) + " --key k.p12 --password-file " + KitQuote(dir / "fifo"), "", 2,
+      {"show " + Quote(tiff) + " --key k.p12 --password-file " + Quote(dir / "fifo"), "", 2,
        "cannot read the password file"},
-      {"show " + KitQuote(tiff) + " --key " + KitQuote(dir / "fifo"), "", 1, "[2042]"},
+      {"show " + Quote(tiff) + " --key " + Quote(dir / "fifo"), "", 1, "[2042]"},
       // Settings that cannot be read are no settings: the built-in keys hold.
-      {"show " + KitQuote(tiff), dir / "fifo-settings", 0, ""},
-      {"show " + KitQuote(tiff), dir / "zero-settings", 0, ""},
+      {"show " + Quote(tiff), dir / "fifo-settings", 0, ""},
+      {"show " + Quote(tiff), dir / "zero-settings", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -97,29 +97,29 @@ TEST(HostileFiles, ExportsOfTwoDocumentsOfOneNameNeverMix) {
   std::map<std::string, Bytes> alone[2];
   for (int i = 0; i < 2; ++i) {
     std::string out = dir / ("alone" + std::to_string(i));
-    ASSERT_EQ(Cli("export " + KitQuote(i == 0 ? first : second) + " --out " + KitQuote(out)).status, 0);
+    ASSERT_EQ(Cli("export " + Quote(i == 0 ? first : second) + " --out " + Quote(out)).status, 0);
     alone[i] = FilesIn(out);
   }
   ASSERT_NE(alone[0]["same.tif_001.sdb"], alone[1]["same.tif_001.sdb"]);
 
   // One after the other: the second finds the names taken and says so.
   std::string out = dir / "shared";
-  ASSERT_EQ(Cli("export " + KitQuote(first) + " --out " + KitQuote(out)).status, 0);
-  CliRun again = Cli("export " + KitQuote(second) + " --out " + KitQuote(out) + " --json");
+  ASSERT_EQ(Cli("export " + Quote(first) + " --out " + Quote(out)).status, 0);
+  CliRun again = Cli("export " + Quote(second) + " --out " + Quote(out) + " --json");
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("[2029]"), std::string::npos) << again.err;
   EXPECT_EQ(ReadOutput(again.out).at("written").get<double>(), 0);
   EXPECT_EQ(FilesIn(out), alone[0]);
   // The same document again finds its own files: nothing to do, no failure.
-  EXPECT_EQ(Cli("export " + KitQuote(first) + " --out " + KitQuote(out)).status, 0);
+  EXPECT_EQ(Cli("export " + Quote(first) + " --out " + Quote(out)).status, 0);
 
   // At the same time: each file is whole and one document's, and each
   // record's points file comes from the same document.
   std::string race = dir / "race";
   fs::create_directories(race);
-  std::string tool = KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli");
-  test::Run("(" + tool + " export " + KitQuote(first) + " --out " + KitQuote(race) + " & " + tool +
-            " export " + KitQuote(second) + " --out " + KitQuote(race) + " & wait) >/dev/null 2>&1");
+  std::string tool = Quote(std::string(KV_BIN_DIR) + "/keldravista-cli");
+  test::Run("(" + tool + " export " + Quote(first) + " --out " + Quote(race) + " & " + tool +
+            " export " + Quote(second) + " --out " + Quote(race) + " & wait) >/dev/null 2>&1");
   std::map<std::string, Bytes> raced = FilesIn(race);
   EXPECT_FALSE(raced.empty());
   for (const auto& [name, bytes] : raced) {
@@ -162,7 +162,7 @@ TEST(HostileFiles, FullDiskLeavesNoPartialFileAndFails) {
   std::string tiff = PlainTiff(dir, "doc.tif", {"Anna", "Ben"}, R"({"points": 1000, "deflate": false})");
   std::string out = dir / "full";
   FullDisk disk(out);
-  CliRun run = Cli("export " + KitQuote(tiff) + " --out " + KitQuote(out) + " --json", CliSetup{"", disk.Before(), 60});
+  CliRun run = Cli("export " + Quote(tiff) + " --out " + Quote(out) + " --json", CliSetup{"", disk.Before(), 60});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("[2029] Failed to store of the signature data!"), std::string::npos) << run.err;
   kitjson::Json json = ReadOutput(run.out);
@@ -176,7 +176,7 @@ TEST(HostileFiles, ResultThatCannotBeWrittenFailsTheCommand) {
   std::string tiff = PlainTiff(dir, "doc.tif", {"Anna"});
   for (std::string command : {"check", "show"}) {
     SCOPED_TRACE(command);
-    CliRun run = Cli(command + " " + KitQuote(tiff) + " --json >/dev/full");
+    CliRun run = Cli(command + " " + Quote(tiff) + " --json >/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
   }
@@ -199,7 +199,7 @@ TEST(HostileNames, ExportNamesFitTheFileSystemAndTheJsonNamesThem) {
     std::string pdf = test::KitPdf(dir, c.document, R"({"fields": [{"name": ")" + c.field + R"("}]})");
     std::string out = dir / "out";
     fs::remove_all(out);
-    CliRun run = Cli("export " + KitQuote(pdf) + " --out " + KitQuote(out) + " " + test::SharedKeyArgs() + " --json");
+    CliRun run = Cli("export " + Quote(pdf) + " --out " + Quote(out) + " " + test::SharedKeyArgs() + " --json");
     EXPECT_EQ(run.status, 0) << run.err;
     kitjson::Json json = ReadOutput(run.out);
     EXPECT_EQ(json.at("written").get<double>(), 1);
@@ -217,7 +217,7 @@ TEST(HostileNames, ExportNamesFitTheFileSystemAndTheJsonNamesThem) {
 TEST(HostileNames, DocumentNameThatIsNotUtf8StillNamesTheFilesInJson) {
   test::TempDir dir;
   std::string tiff = PlainTiff(dir, "caf\xe9.tif", {"Anna"});
-  CliRun run = Cli("export " + KitQuote(tiff) + " --out " + KitQuote(dir / "out") + " --json");
+  CliRun run = Cli("export " + Quote(tiff) + " --out " + Quote(dir / "out") + " --json");
   EXPECT_EQ(run.status, 0) << run.err;
   kitjson::Json json = ReadOutput(run.out);
   const auto& files = json.at("files");
@@ -232,7 +232,7 @@ TEST(PrivateExports, ExportFilesAreReadableByTheOwnerOnlyWhateverTheUmask) {
   for (const char* umask : {"022", "002", "077"}) {
     SCOPED_TRACE(umask);
     std::string out = dir / (std::string("out") + umask);
-    CliRun run = Cli("export " + KitQuote(tiff) + " --out " + KitQuote(out),
+    CliRun run = Cli("export " + Quote(tiff) + " --out " + Quote(out),
                      CliSetup{"", std::string("umask ") + umask + ";", 0});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(FilesIn(out).size(), 2u);

@@ -15,7 +15,7 @@ namespace {
 
 using test::Cli;
 using test::CliRun;
-using test::KitQuote;
+using test::Quote;
 using test::ReadOutput;
 
 TEST(HostileDocuments, DeeplyNestedSealInformationIsReadWithoutCrashing) {
@@ -26,14 +26,14 @@ TEST(HostileDocuments, DeeplyNestedSealInformationIsReadWithoutCrashing) {
   test::WriteFile(pdf, test::SealFieldsPdf(record, 1, test::DeeplyNestedInfo(200000)));
   ASSERT_LT(test::ReadFile(pdf).size(), 16u * 1024);
 
-  CliRun show = Cli("show " + KitQuote(pdf) + " " + test::SharedKeyArgs() + " --json");
+  CliRun show = Cli("show " + Quote(pdf) + " " + test::SharedKeyArgs() + " --json");
   ASSERT_EQ(show.status, 0) << show.err;
   kitjson::Json shown = ReadOutput(show.out);
   ASSERT_EQ(shown.at("signatures").size(), 1u);
   EXPECT_TRUE(shown.at("signatures")[0].at("decrypted").get<bool>());
   EXPECT_EQ(shown.at("signatures")[0].at("timestamp").get<std::string>(), "x");
 
-  CliRun exported = Cli("export " + KitQuote(pdf) + " --out " + KitQuote(dir / "out") + " " +
+  CliRun exported = Cli("export " + Quote(pdf) + " --out " + Quote(dir / "out") + " " +
                         test::SharedKeyArgs() + " --json");
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(ReadOutput(exported.out).at("written").get<double>(), 1);
@@ -45,15 +45,15 @@ TEST(HostileDocuments, DeepPageTreeInAnObjectStreamIsRead) {
   test::WriteFile(pdf, test::DeepPageTreePdf(50000));
   // poppler reads the file and finds its one page.
   std::string info;
-  test::Run("pdfinfo " + KitQuote(pdf) + " 2>/dev/null", &info);
+  test::Run("pdfinfo " + Quote(pdf) + " 2>/dev/null", &info);
   std::size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
 
   const std::string keys = " " + test::SharedKeyArgs();
   for (const std::string& command :
-       {"show " + KitQuote(pdf) + keys, "check " + KitQuote(pdf),
-        "export " + KitQuote(pdf) + " --out " + KitQuote(dir / "out") + keys}) {
+       {"show " + Quote(pdf) + keys, "check " + Quote(pdf),
+        "export " + Quote(pdf) + " --out " + Quote(dir / "out") + keys}) {
     SCOPED_TRACE(command);
     CliRun run = Cli(command + " --json");
     // Opened, and told that there are no signatures.
@@ -68,7 +68,7 @@ TEST(HostileResources, ObjectStreamThatInflatesBeyondTheBudgetIsRefused) {
   std::string pdf = dir / "bomb.pdf";
   test::WriteFile(pdf, test::ObjectStreamBombPdf(static_cast<int>(2 * kMaxObjectStreamBytes >> 20)));
   ASSERT_LT(test::ReadFile(pdf).size(), 200u * 1024);
-  CliRun run = Cli("check " + KitQuote(pdf));
+  CliRun run = Cli("check " + Quote(pdf));
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("[2013]"), std::string::npos) << run.err;
 }
@@ -86,7 +86,7 @@ TEST(HostileResources, RecordOfRepeatedBlocksIsNotDecrypted) {
   test::WriteFile(pdf, test::SealFieldsPdf(record, 1, "<SIGNATURE_INFO/>"));
   ASSERT_LT(test::ReadFile(pdf).size(), 200u * 1024);
 
-  CliRun run = Cli("show " + KitQuote(pdf) + " " + test::SharedKeyArgs() + " --json");
+  CliRun run = Cli("show " + Quote(pdf) + " " + test::SharedKeyArgs() + " --json");
   EXPECT_EQ(run.status, 1) << run.err;
   kitjson::Json json = ReadOutput(run.out);
   for (const kitjson::Json& s : json.at("signatures")) EXPECT_FALSE(s.at("decrypted").get<bool>());
@@ -102,7 +102,7 @@ TEST(HostileResources, SealFieldsBeyondTheCapAreNotReadAndTheUserIsTold) {
   std::string pdf = dir / "many.pdf";
   test::WriteFile(pdf, test::SealFieldsPdf(record, kMaxSealFields + 1, "<SIGNATURE_INFO/>"));
   // The PEM key: no password derivation per field.
-  CliRun run = Cli("show " + KitQuote(pdf) + " --key " + KitQuote(test::SharedKeys::Get().key()) + " --json");
+  CliRun run = Cli("show " + Quote(pdf) + " --key " + Quote(test::SharedKeys::Get().key()) + " --json");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("[2100] This document has 201 signature fields; only the first 200 are read."),
             std::string::npos)
@@ -116,10 +116,10 @@ TEST(HostileResources, TiffBeyondThePageCapIsRefused) {
   test::WriteFile(tiff, test::OnePixelPagesTiff(static_cast<int>(kMaxTiffPages) + 1));
   // libtiff's own tool sees every page.
   std::string listing;
-  test::Run("tiffinfo " + KitQuote(tiff) + " 2>/dev/null | grep -c 'TIFF Directory'", &listing);
+  test::Run("tiffinfo " + Quote(tiff) + " 2>/dev/null | grep -c 'TIFF Directory'", &listing);
   ASSERT_EQ(std::stoul(listing), kMaxTiffPages + 1);
   for (const char* command : {"show", "check"}) {
-    CliRun run = Cli(std::string(command) + " " + KitQuote(tiff));
+    CliRun run = Cli(std::string(command) + " " + Quote(tiff));
     EXPECT_EQ(run.status, 2) << command;
     EXPECT_NE(run.err.find("[2101] The TIFF file has more than " + std::to_string(kMaxTiffPages) +
                            " pages and is not read."),

@@ -14,7 +14,7 @@ namespace {
 
 TEST(HeadlessDocumentDisplay, CountsPagesAndRecordsMarks) {
   std::string pdf = test::WriteTemp("display.pdf", test::RotatedFieldsDocument());
-  std::string tiff = test::TempDir() + "/display.tif";
+  std::string tiff = test::ProcessTempDir() / "display.tif";
   test::TiffSpec spec;
   spec.pages.resize(2);
   test::WriteTiff(spec, tiff);
@@ -25,7 +25,7 @@ TEST(HeadlessDocumentDisplay, CountsPagesAndRecordsMarks) {
   EXPECT_EQ(display.LoadDocument(tiff), 0);
   EXPECT_EQ(display.PageCount(), 2);
   EXPECT_EQ(display.documentPath(), tiff);
-  for (const std::string& bad : {test::WriteTemp("display.txt", "text"), test::TempDir() + "/none.pdf",
+  for (const std::string& bad : {test::WriteTemp("display.txt", "text"), test::ProcessTempDir() / "none.pdf",
                                  std::string()}) {
     EXPECT_NE(display.LoadDocument(bad), 0) << bad;
     EXPECT_EQ(display.PageCount(), 0) << bad;
@@ -64,9 +64,9 @@ TEST(PadOptions, ValuesAreTyped) {
 
 TEST(PadOptions, ReadsTheFirstOptionsFileOfTheSystemFolders) {
   namespace fs = std::filesystem;
-  std::string empty = test::TempDir() + "/xdg-empty";
-  std::string first = test::TempDir() + "/xdg-first";
-  std::string second = test::TempDir() + "/xdg-second";
+  std::string empty = test::ProcessTempDir() / "xdg-empty";
+  std::string first = test::ProcessTempDir() / "xdg-first";
+  std::string second = test::ProcessTempDir() / "xdg-second";
   for (const auto& dir : {empty, first, second}) fs::create_directories(dir);
   for (const auto& [dir, pad] : {std::pair{first, "PadType=5"}, std::pair{second, "PadType=7"}}) {
     fs::create_directories(dir + "/Valdrone/Penmark Suite");

@@ -161,7 +161,7 @@ TEST(QpdfDocumentEngine, FixturesPassQpdfCheck) {
 // must still mean exactly what qpdf reads in it.
 TEST(QpdfDocumentEngine, ValueTextMatchesQpdfAfterRewrite) {
   std::string in = test::WriteTemp("rewrite-in.pdf", FormDocument(Layout::kPlain, true));
-  std::string out = test::TempDir() + "/rewrite-out.pdf";
+  std::string out = test::ProcessTempDir() / "rewrite-out.pdf";
   ASSERT_EQ(test::Run("qpdf --object-streams=generate '" + in + "' '" + out + "' 2>/dev/null"), 0);
 
   QpdfDocumentEngine engine;
@@ -237,8 +237,8 @@ TEST(QpdfDocumentEngine, FieldWithoutPageHasNoRectangle) {
 
 TEST(QpdfDocumentEngine, RefusesWhatItCannotRead) {
   std::string plain = test::WriteTemp("plain.pdf", FormDocument(Layout::kPlain, true));
-  std::string locked = test::TempDir() + "/locked.pdf";
-  std::string owner_only = test::TempDir() + "/owner-only.pdf";
+  std::string locked = test::ProcessTempDir() / "locked.pdf";
+  std::string owner_only = test::ProcessTempDir() / "owner-only.pdf";
   ASSERT_EQ(test::Run("qpdf --encrypt user owner 256 -- '" + plain + "' '" + locked + "' 2>/dev/null"), 0);
   ASSERT_EQ(test::Run("qpdf --encrypt '' owner 256 -- '" + plain + "' '" + owner_only + "' 2>/dev/null"), 0);
   std::string damaged = FormDocument(Layout::kPlain).substr(0, 300);
@@ -247,8 +247,8 @@ TEST(QpdfDocumentEngine, RefusesWhatItCannotRead) {
       test::WriteTemp("garbage.pdf", "%PDF-1.4\n\x01\x02\x03 this is no PDF at all"),
       test::WriteTemp("tiff.pdf", std::string("II*\0\x08\0\0\0", 8)),
       test::WriteTemp("empty.pdf", ""),
-      test::TempDir() + "/missing.pdf",
-      test::TempDir(),
+      test::ProcessTempDir() / "missing.pdf",
+      test::ProcessTempDir().path().string(),
   };
   QpdfDocumentEngine engine;
   for (const auto& path : refused) {

@@ -45,8 +45,8 @@ TEST(SharedDocuments, OneOpenedDocumentWhileHeldAFreshOneWhenTheFileChanged) {
   ASSERT_TRUE(third);
   EXPECT_TRUE(third->StillAt(path));
 
-  EXPECT_FALSE(documents.Open(test::TempDir() + "/missing.pdf"));
-  EXPECT_FALSE(documents.Open(test::TempDir()));  // a folder
+  EXPECT_FALSE(documents.Open(test::ProcessTempDir() / "missing.pdf"));
+  EXPECT_FALSE(documents.Open(test::ProcessTempDir().path().string()));  // a folder
 }
 
 TEST(QpdfDocumentEngine, EngineViewAndSealOfOneSessionShareTheParse) {

@@ -1,10 +1,6 @@
 #include "pdf_builder.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include "support/test_files.h"
 
 namespace kv::test {
 
@@ -31,31 +27,10 @@ std::string RotatedFieldsDocument() {
   return pdf.Build(AddCatalog(pdf, page_numbers, pages, fields));
 }
 
-std::string TempDir() {
-  // Removed with everything in it when the test program ends.
-  struct Folder {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("kv_components_" + std::to_string(::getpid())))
-                           .string();
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  };
-  static const Folder folder;
-  return folder.path;
-}
-
 std::string WriteTemp(const std::string& name, const std::string& content) {
-  std::string path = TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary) << content;
+  std::string path = ProcessTempDir() / name;
+  WriteFile(path, content);
   return path;
-}
-
-int Run(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace kv::test

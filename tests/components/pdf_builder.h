@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/pdf_builder.h"
+#include "support/test_files.h"
 
 namespace kv::test {
 
@@ -12,9 +13,7 @@ namespace kv::test {
 // corner-swapped) and a seal record stream "record <i>".
 std::string RotatedFieldsDocument();
 
+// Writes `content` as `name` in the test process's temporary folder; its path.
 std::string WriteTemp(const std::string& name, const std::string& content);
-std::string TempDir();
-// Runs a shell command; its exit status.
-int Run(const std::string& command);
 
 }  // namespace kv::test

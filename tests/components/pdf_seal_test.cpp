@@ -87,7 +87,7 @@ void ExpectSeals(const std::string& path) {
 
 TEST(QpdfPdfSeal2, EncryptedDocumentIsReadThroughQpdf) {
   std::string clean = test::WriteTemp("seal-clean.pdf", SealDocument(true));
-  std::string encrypted = test::TempDir() + "/seal-encrypted.pdf";
+  std::string encrypted = test::ProcessTempDir() / "seal-encrypted.pdf";
   ASSERT_EQ(test::Run("qpdf --encrypt '' owner 256 -- '" + clean + "' '" + encrypted + "' 2>/dev/null"), 0);
   ExpectSeals(clean);
   ExpectSeals(encrypted);
@@ -114,7 +114,7 @@ TEST(QpdfPdfSeal2, CountsRecordsAndReadsThem) {
     EXPECT_EQ(seal.GetFieldData(path, index, record, size), kInvalidArg);
     EXPECT_EQ(seal.GetFieldInfo(path, info, index, length), kInvalidArg);
   }
-  EXPECT_LT(seal.GetFieldCount(test::TempDir() + "/missing.pdf", count), 0);
+  EXPECT_LT(seal.GetFieldCount(test::ProcessTempDir() / "missing.pdf", count), 0);
   EXPECT_LT(seal.GetFieldCount(test::WriteTemp("not.pdf", "II*\0"), count), 0);
 }
 

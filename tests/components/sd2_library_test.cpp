@@ -5,7 +5,7 @@
 
 #include "components/sd2_format.h"
 #include "components/sd2_library.h"
-#include "components/sd2_writer.h"
+#include "kitlib/sd2_writer.h"
 #include "crypto/test_keys.h"
 
 namespace kv {

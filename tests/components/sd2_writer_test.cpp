@@ -5,7 +5,7 @@
 
 #include "base/base64.h"
 #include "components/sd2_format.h"
-#include "components/sd2_writer.h"
+#include "kitlib/sd2_writer.h"
 #include "crypto/test_keys.h"
 
 namespace kv {
@@ -13,7 +13,6 @@ namespace {
 
 using testing::KeyPath;
 using testing::ReadFileBytes;
-using testing::ScratchDir;
 
 // Opens one item with Crypto++, an implementation independent of the writer's.
 Bytes OpenWithCryptopp(ByteSpan key, const Sd2Item& item) {
@@ -50,8 +49,8 @@ TEST(Sd2Writer, BlobOpensWithTheOpensslToolAndCryptopp) {
   EXPECT_EQ(parsed.items[0].bit, kSd2Container);
   EXPECT_EQ(parsed.items[1].bit, kSd2PadModel);
 
-  const std::string wrapped = ScratchDir::File("wrapped.bin");
-  const std::string unwrapped = ScratchDir::File("content-key.bin");
+  const std::string wrapped = test::ProcessTempDir() / "wrapped.bin";
+  const std::string unwrapped = test::ProcessTempDir() / "content-key.bin";
   testing::WriteFileBytes(wrapped, parsed.wrappedKey);
   testing::RunTool("openssl pkeyutl -decrypt -inkey '" + KeyPath("rsa2048-a.key") +
                    "' -pkeyopt rsa_padding_mode:oaep -pkeyopt rsa_oaep_md:sha256"
@@ -67,7 +66,7 @@ TEST(Sd2Writer, SeededOutputIsReproducible) {
   Sd2Contents contents;
   contents.container = ToBytes("<SIGNATURE_DATA/>");
   contents.signingTime = 1;
-  const std::string der = ScratchDir::File("a.der");
+  const std::string der = test::ProcessTempDir() / "a.der";
   testing::RunTool("openssl x509 -in '" + KeyPath("rsa2048-a.crt") + "' -outform DER -out '" + der +
                    "'");
   const Bytes cert = ReadFileBytes(der);

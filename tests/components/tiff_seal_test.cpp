@@ -34,12 +34,12 @@ test::TiffSpec SignedSpec() {
 }
 
 GlobalBlock Tiff(const test::TiffSpec& spec, const std::string& name = "signed.tif") {
-  return GlobalBlock(test::WriteTiff(spec, test::TempDir() + "/" + name));
+  return GlobalBlock(test::WriteTiff(spec, test::ProcessTempDir() / "" + name));
 }
 
 TEST(LibtiffTiffSeal, FixtureIsATiffForTiffinfo) {
   Tiff(SignedSpec());
-  std::string path = test::TempDir() + "/signed.tif";
+  std::string path = test::ProcessTempDir() / "signed.tif";
   EXPECT_EQ(test::Run("test \"$(tiffinfo '" + path + "' 2>/dev/null | grep -c 'TIFF Directory')\" = 3"), 0);
 }
 
@@ -131,7 +131,7 @@ TEST(LibtiffTiffSeal, ManyLargePagesFromTheFile) {
     spec.pages[p].height = 250;
     if (p % 7 == 3) spec.pages[p].table = test::SignatureTable({kRecordEntry});
   }
-  std::string path = test::TempDir() + "/large.tif";
+  std::string path = test::ProcessTempDir() / "large.tif";
   Bytes bytes = test::WriteTiff(spec, path);
   EXPECT_EQ(test::Run("test \"$(tiffinfo '" + path + "' 2>/dev/null | grep -c 'TIFF Directory')\" = 40"), 0);
 
@@ -160,14 +160,14 @@ TEST(LibtiffTiffSeal, ManyLargePagesFromTheFile) {
 
 TEST(LibtiffTiffSeal, CheckTiffAnswers) {
   test::TiffSpec signed_spec = SignedSpec();
-  Bytes intact = test::WriteTiff(signed_spec, test::TempDir() + "/check.tif");
+  Bytes intact = test::WriteTiff(signed_spec, test::ProcessTempDir() / "check.tif");
   Bytes page2 = test::PagePixels(signed_spec.pages[1], 1);
   page2.resize(12);
 
   auto with = [&](auto change) {
     test::TiffSpec spec = SignedSpec();
     change(spec);
-    return test::WriteTiff(spec, test::TempDir() + "/variant.tif");
+    return test::WriteTiff(spec, test::ProcessTempDir() / "variant.tif");
   };
   Bytes big_endian = with([](test::TiffSpec& s) { s.bigEndian = true; });
   Bytes truncated(intact.begin(), intact.begin() + static_cast<std::ptrdiff_t>(intact.size() / 2));
@@ -191,7 +191,7 @@ TEST(LibtiffTiffSeal, CheckTiffAnswers) {
   LibtiffTiffSeal seal;
   for (auto& c : cases) {
     // The same answer for the bytes in memory and for the file they are in.
-    std::string path = test::TempDir() + "/case.tif";
+    std::string path = test::ProcessTempDir() / "case.tif";
     WriteBytes(path, c.tiff);
     std::int32_t result = -1;
     EXPECT_EQ(seal.CheckTiff(GlobalBlock(OpenedDocument::Open(path)), result), kOk) << c.what;

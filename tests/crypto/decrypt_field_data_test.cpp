@@ -4,13 +4,14 @@
 
 #include "base/base64.h"
 #include "components/sd2_library.h"
-#include "components/sd2_writer.h"
+#include "kitlib/sd2_writer.h"
 #include "crypto/blowfish.h"
 #include "crypto/decrypt_field_data.h"
 #include "crypto/decrypt_pad_library.h"
 #include "crypto/decrypt_standard.h"
 #include "crypto/format_keys.h"
 #include "crypto/test_keys.h"
+#include "support/test_files.h"
 
 namespace kv {
 namespace {
@@ -18,14 +19,7 @@ namespace {
 using testing::KeyPath;
 using testing::kKeyPassword;
 using testing::ReadFileBytes;
-
-Bytes FromHex(std::string_view hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  }
-  return out;
-}
+using test::FromHex;
 
 Bytes Counting(std::size_t n) {
   Bytes b(n);
@@ -70,7 +64,7 @@ const Bytes kContainer =
     ToBytes("<SIGNATURE_DATA><MACHINE>pc</MACHINE><SIGN_DATA>x</SIGN_DATA></SIGNATURE_DATA>");
 
 TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
-  const std::string pemCopy = testing::ScratchDir::File("key.Pem");
+  const std::string pemCopy = test::ProcessTempDir() / "key.Pem";
   std::filesystem::copy_file(KeyPath("rsa2048-a.key"), pemCopy,
                              std::filesystem::copy_options::overwrite_existing);
   const Bytes rsa = testing::OpensslEncryptBlocks(KeyPath("rsa2048-a.crt"), kContainer, 245);

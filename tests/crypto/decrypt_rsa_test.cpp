@@ -191,7 +191,7 @@ TEST(DecryptRsa, BadInput) {
     EXPECT_TRUE(plain.empty());
   }
   // A modulus of 129 bytes is refused even though the data is whole blocks.
-  const std::string der1028 = testing::ScratchDir::File("rsa1028.der");
+  const std::string der1028 = test::ProcessTempDir() / "rsa1028.der";
   testing::RunTool("openssl pkcs8 -topk8 -nocrypt -outform DER -in '" + KeyPath("rsa1028.key") +
                    "' -out '" + der1028 + "'");
   const Bytes odd = OpensslEncryptBlocks(KeyPath("rsa1028.key"), Message(200), 100);

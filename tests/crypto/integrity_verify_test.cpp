@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/crypto_failure_message.h"
+#include "base/hex.h"
 #include "crypto/integrity_verify.h"
 #include "support/signing_material.h"
 #include "support/test_files.h"
@@ -15,7 +16,6 @@ namespace kv {
 namespace {
 
 using test::Quote;
-using test::ToHex;
 
 // Range 1 is bytes 0..999, the gap 1000..1199 (where a PDF keeps Contents),
 // range 2 bytes 1200..1499, the end of the file.
@@ -379,7 +379,7 @@ TEST_F(IntegrityVerify, OwnFormatDecipheresTheSha1DigestWithTheFixedKey) {
 }
 
 TEST_F(IntegrityVerify, HostileRangesAndFilesFailEveryVerifier) {
-  const std::string sha256 = ToHex(Digest("sha256", dir_ / "signed.bin"));
+  const std::string sha256 = ToHex(Digest("sha256", dir_ / "signed.bin"), false);
   const std::string detached = PaddedHex(CmsDetached("sha256", true, material().cert));
   const std::string sha1 = PaddedHex(CmsWithContent(Digest("sha256", dir_ / "signed.bin")));
   const std::string certHex = ToHex(test::ReadFile(material().certDer), true);

@@ -13,7 +13,6 @@ namespace {
 
 using testing::KeyPath;
 using testing::ReadFileBytes;
-using testing::ScratchDir;
 
 TEST(KeyFile, KindsOfKeyFile) {
   const Bytes der = ReadFileBytes(KeyPath("rsa2048-a.der"));  // written by `openssl pkey`
@@ -77,7 +76,7 @@ TEST(KeyFile, OddContents) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = ScratchDir::File(c.name);
+    const std::string path = test::ProcessTempDir() / c.name;
     testing::WriteFileBytes(path, c.bytes);
     bool isPfx = true;
     EXPECT_EQ(ValidateKeyFile(path, isPfx), kFail);
@@ -98,14 +97,14 @@ TEST(KeyFile, OddContents) {
 
 TEST(KeyFile, FilesThatAreNotRegularOrTooLarge) {
   Bytes bytes{1, 2, 3};
-  const std::string fifo = ScratchDir::File("pipe.key");
+  const std::string fifo = test::ProcessTempDir() / "pipe.key";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(ReadKeyFile(fifo, bytes), 0u);  // must not wait for a writer
   EXPECT_TRUE(bytes.empty());
-  EXPECT_EQ(ReadKeyFile(ScratchDir::Path(), bytes), 0u);
-  EXPECT_EQ(ReadKeyFile(ScratchDir::File("missing.key"), bytes), 0u);
+  EXPECT_EQ(ReadKeyFile(test::ProcessTempDir().path().string(), bytes), 0u);
+  EXPECT_EQ(ReadKeyFile(test::ProcessTempDir() / "missing.key", bytes), 0u);
 
-  const std::string big = ScratchDir::File("big.key");
+  const std::string big = test::ProcessTempDir() / "big.key";
   testing::WriteFileBytes(big, {});
   std::filesystem::resize_file(big, kMaxKeyFileSize + 1);
   EXPECT_EQ(ReadKeyFile(big, bytes), 0u);
@@ -117,7 +116,7 @@ TEST(KeyFile, PathsOfFewerThanFiveCharactersCountAsAbsent) {
   const Bytes pem = ReadFileBytes(KeyPath("rsa2048-a.key"));
   const Bytes pfx = ReadFileBytes(KeyPath("rsa2048-a.pfx"));
   const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(ScratchDir::Path());
+  std::filesystem::current_path(test::ProcessTempDir().path().string());
   struct Case {
     const char* path;  // relative to the scratch folder
     bool longEnough;

@@ -3,7 +3,6 @@
 // tool) and small helpers that let the openssl tool encrypt and decrypt, so
 // that our code is checked against an implementation we did not write.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "support/test_files.h"
 
 namespace kv::testing {
 
@@ -36,28 +36,6 @@ inline void WriteFileBytes(const std::string& path, ByteSpan bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// A folder of its own for each test process, removed when the process ends.
-class ScratchDir {
- public:
-  static const std::string& Path() {
-    static ScratchDir dir;
-    return dir.path_;
-  }
-  static std::string File(const std::string& name) { return Path() + "/" + name; }
-
- private:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string path_;
-};
-
 // Runs a shell command built from our own fixed texts and scratch paths.
 inline void RunTool(const std::string& command) {
   if (std::system((command + " 2>/dev/null").c_str()) != 0) {
@@ -72,8 +50,8 @@ inline Bytes OpensslEncryptBlocks(const std::string& certOrKey, ByteSpan message
   const bool isCert = certOrKey.ends_with(".crt");
   Bytes out;
   for (std::size_t pos = 0, n = 0; pos < message.size(); pos += chunk, ++n) {
-    const std::string in = ScratchDir::File("plain-" + std::to_string(n));
-    const std::string enc = ScratchDir::File("enc-" + std::to_string(n));
+    const std::string in = test::ProcessTempDir() / ("plain-" + std::to_string(n));
+    const std::string enc = test::ProcessTempDir() / ("enc-" + std::to_string(n));
     WriteFileBytes(in, message.subspan(pos, std::min(chunk, message.size() - pos)));
     RunTool("openssl pkeyutl -encrypt " + std::string(isCert ? "-certin" : "") + " -inkey '" +
             certOrKey + "' -in '" + in + "' -out '" + enc + "'");

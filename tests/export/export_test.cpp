@@ -158,7 +158,7 @@ TEST_F(Export, FormFieldFailuresSkipTheFieldOrEndTheRun) {
   // Data that does not parse and a container without a record skip their field.
   test::ScriptedPort port;
   SessionComponents components = StandardComponents();
-  components.documentEngine = std::make_unique<test::FakeEngine>(std::vector<test::FakeEngine::FieldData>{
+  components.documentEngine = std::make_unique<test::FakeEngine>(std::vector<test::FakeEngine::Field>{
       {"NoData", "<<\n/Filter /Valdrone.Seal\n/ValdroneCipheredData (0102)\n>>"},
       {"Short", test::StandardDictionary("<SIGN_DATA></SIGN_DATA>")},
       {"Good", test::StandardDictionary("<SIGN_DATA>" + std::string(40, 'r') + "</SIGN_DATA>")},

@@ -45,8 +45,8 @@ TEST(SeriesCsv, OneLinePerSampleWithPositionValueAndPen) {
 
 TEST(SignatureGraphFiles, SevenValidSvgGraphsWithInkInTheirPlotsAndTheirSeries) {
   // A signature from the signing kit, decoded as the window decodes it.
-  kittest::TempDir kitDir;
-  auto made = kittest::Kit("record --out " + kittest::Quote(kitDir / "r.sdb") + " --strokes 3 --points 90 --seed 4");
+  test::TempDir kitDir;
+  auto made = kittest::Kit("record --out " + test::Quote(kitDir / "r.sdb") + " --strokes 3 --points 90 --seed 4");
   ASSERT_EQ(made.status, 0) << made.output;
   Bytes record = test::ReadFile(kitDir / "r.sdb");
   DecodedRecord decoded = DecodeRecord(record);

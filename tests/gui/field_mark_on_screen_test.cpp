@@ -11,6 +11,7 @@
 #include "gui/mark_pixels.h"
 #include "gui/turned_pages.h"
 #include "gui/window_harness.h"
+#include "support/demo_documents.h"
 
 namespace kv::test {
 namespace {
@@ -82,8 +83,8 @@ class FieldMarkOnScreen : public ::testing::Test {
 };
 
 TEST_F(FieldMarkOnScreen, DemoDocument) {
-  TempDir demo;
-  ASSERT_EQ(kittest::Kit("demo --out " + Quote(demo.path().string())).status, 0);
+  ASSERT_FALSE(test::FixtureFolder(test::Fixture::DemoSet).empty());
+  const test::Demo& demo = test::Demo::Get();
   const std::string contract = demo / "contract.pdf";
   WindowHarness h(StartingWith(contract));
   ShowWindow(h);

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "signkit/json_text.h"
+#include "kitlib/json_text.h"
 #include "components/qt/pad_capture_window.h"
 #include "gui/mark_pixels.h"
 #include "gui/pad_strokes.h"
@@ -56,9 +56,9 @@ TEST(PadOnScreen, AStrokeDrawnWithMouseAndPenComesBackInTheRecord) {
   test::ExpectRecordHolds(answer.record, drawn, 101);
 
   // The kit reads the same strokes out of the record.
-  kittest::TempDir dir;
+  test::TempDir dir;
   test::WriteFile(dir / "captured.sdb", answer.record);
-  kittest::RunResult inspected = kittest::Kit("inspect --in " + kittest::Quote(dir / "captured.sdb"));
+  kittest::RunResult inspected = kittest::Kit("inspect --in " + test::Quote(dir / "captured.sdb"));
   ASSERT_EQ(inspected.status, 0) << inspected.output;
   std::string error;
   std::optional<kitjson::Json> description = kitjson::ParseJsonText(inspected.output, &error);

@@ -16,7 +16,7 @@
 
 namespace kv::installtest {
 
-using kittest::Quote;
+using test::Quote;
 using kittest::RunResult;
 using kittest::Shell;
 

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "pdfscan/signature_field_record.h"
+#include "support/test_files.h"
 
 namespace kv {
 namespace {
 
 using namespace std::string_literals;
+using test::FromHex;
 
 // A signature dictionary as the document engine hands it over: one entry per
 // line, values verbatim. The sub-filter line ends in CR LF.
@@ -27,20 +29,13 @@ const std::string kSigned =
     "/prop_SDVersion (11)\n"
     ">>";
 
-Bytes Hex(const std::string& hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 TEST(ParseDisplayFields, ReadsASignedDictionary) {
   SignatureFieldRecord r;
   r.leadingValue = 7;
   r.trailingValue = 9;
   Bytes data;
   ASSERT_EQ(ParseDisplayFields(r, AsBytes(kSigned), &data), kOk);
-  EXPECT_EQ(data, Hex("00112233445566778899aabb"));
+  EXPECT_EQ(data, FromHex("00112233445566778899aabb"));
   EXPECT_EQ(r.ByteRange, "0 840 960 240");
   EXPECT_EQ(r.Contents, "3082ABCD");
   EXPECT_EQ(r.SigningTime, "D:20130415093005+02'00'");
@@ -63,7 +58,7 @@ TEST(ParseDisplayFields, ReadsASignedDictionary) {
   EXPECT_EQ(r.Name, "");
   EXPECT_EQ(r.XMLInfo, "");
   EXPECT_EQ(r.ByteRange, "");
-  EXPECT_EQ(data, Hex("0011223344556677"));
+  EXPECT_EQ(data, FromHex("0011223344556677"));
 }
 
 TEST(ParseDisplayFields, DecodesTheBiometricDataByKeyAndForm) {
@@ -73,11 +68,11 @@ TEST(ParseDisplayFields, DecodesTheBiometricDataByKeyAndForm) {
     Status status;
     Bytes data;
   } cases[] = {
-      {"/ValdroneCipheredData (00112233445566778899)", kOk, Hex("00112233445566778899")},
-      {"/ValdroneCipheredData <00112233445566778899>", kOk, Hex("00112233445566778899")},
+      {"/ValdroneCipheredData (00112233445566778899)", kOk, FromHex("00112233445566778899")},
+      {"/ValdroneCipheredData <00112233445566778899>", kOk, FromHex("00112233445566778899")},
       // The same text in angle brackets under this key is always Base64.
-      {"/zEVE_sigBioData <00112233445566778899>", kOk, Hex("d34d75db6df7e38e79ebaefbf3cf7d")},
-      {"/zEVE_sigBioData (00112233445566778899)", kOk, Hex("00112233445566778899")},
+      {"/zEVE_sigBioData <00112233445566778899>", kOk, FromHex("d34d75db6df7e38e79ebaefbf3cf7d")},
+      {"/zEVE_sigBioData (00112233445566778899)", kOk, FromHex("00112233445566778899")},
       // Escaped line breaks of a literal string mark Base64, in either delimiter.
       {"/ValdroneCipheredData (S2VsZHJhdmlz\\r\\ndGEgYmlvbWV0cmlj)", kOk,
        ToBytes("Keldravista biometric")},
@@ -85,8 +80,8 @@ TEST(ParseDisplayFields, DecodesTheBiometricDataByKeyAndForm) {
        ToBytes("Keldravista biometric")},
       // The first key wins.
       {"/ValdroneCipheredData (0011223344556677)\n/zEVE_sigBioData <S2VsZHJhdmlzdGE=>", kOk,
-       Hex("0011223344556677")},
-      {"/ValdroneCipheredData (0123456789A)", kOk, Hex("0123456789")},  // 11 characters
+       FromHex("0011223344556677")},
+      {"/ValdroneCipheredData (0123456789A)", kOk, FromHex("0123456789")},  // 11 characters
       {"/ValdroneCipheredData (0123456789)", kFail, untouched},          // 10 are too few
       // A blank makes it no hex text: the characters come back as they are.
       {"/ValdroneCipheredData (00 11 22 33)", kOk, ToBytes("00 11 22 33")},

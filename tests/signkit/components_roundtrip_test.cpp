@@ -13,7 +13,7 @@ namespace kv::kittest {
 namespace {
 
 std::string MakeDocument(const TempDir& dir, const char* command, const std::string& json, const char* name) {
-  WriteAll(dir / "spec.json", json);
+  WriteFile(dir / "spec.json", json);
   RunResult r = Kit(std::string(command) + " --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / name) +
                     " " + SharedKeys::Get().KeyArgs());
   EXPECT_EQ(r.status, 0) << r.output;
@@ -42,7 +42,7 @@ TEST(ComponentsRoundTrip, EngineGivesTheDictionariesVerbatimAndTheMarks) {
         {"name": "R180", "page": 3, "rect": [100, 200, 300, 250], "method": "standard", "integrity": "detached"},
         {"name": "R270", "page": 4, "rect": [100, 200, 300, 250], "xmlinfo": "escaped"},
         {"name": "Open", "page": 1, "method": "none"}]})", "doc.pdf");
-  std::vector<std::string> dicts = Dictionaries(AsText(ReadAll(path)));
+  std::vector<std::string> dicts = Dictionaries(AsText(ReadFile(path)));
   ASSERT_EQ(dicts.size(), 4u);
 
   QpdfDocumentEngine engine;
@@ -84,7 +84,7 @@ TEST(ComponentsRoundTrip, SealComponentReadsRecordsInfoAndPlace) {
                  {"name": "Plain", "method": "rsa"},
                  {"name": "S2", "method": "seal", "sealInfo": "utf16", "sealStreamFlate": false,
                   "user": "Jörg Weiß", "record": {"format": 8}}]})", "seal.pdf");
-  Bytes pdf = ReadAll(path);
+  Bytes pdf = ReadFile(path);
   auto refs = ValuesAfter(AsText(pdf), "/ValdroneSealRecord ", ' ');
   ASSERT_EQ(refs.size(), 2u);
   QpdfPdfSeal2 seal;
@@ -127,13 +127,13 @@ TEST(ComponentsRoundTrip, TiffSealChecksAndReadsKitTiffs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     std::string path = MakeDocument(dir, "tiff", std::string("{") + c.options + pages + "}", "scan.tif");
-    GlobalBlock tiff(ReadAll(path));
+    GlobalBlock tiff(ReadFile(path));
     std::int32_t result = -1;
     ASSERT_GE(seal.CheckTiff(tiff, result), 0);
     EXPECT_EQ(result, c.check);
   }
   std::string path = MakeDocument(dir, "tiff", std::string(R"({"embedPdf": true, )") + pages + "}", "scan.tif");
-  GlobalBlock tiff(ReadAll(path));
+  GlobalBlock tiff(ReadFile(path));
   const std::int32_t counts[] = {2, 0, 1};
   for (std::int32_t page = 1; page <= 3; ++page) {
     ASSERT_GE(seal.SelectPage(page), 0);

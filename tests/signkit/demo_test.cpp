@@ -6,6 +6,7 @@
 #include "crypto/blowfish.h"
 #include "crypto/format_keys.h"
 #include "kit_harness.h"
+#include "support/demo_documents.h"
 
 namespace kv::kittest {
 namespace {
@@ -33,18 +34,15 @@ Bytes RecordOf(ByteSpan container) {
 
 class DemoTest : public ::testing::Test {
  protected:
+  // The run's demo set: what `signkit demo --out` wrote.
   static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    status_ = Kit("demo --out " + Quote(dir_->path())).status;
+    dir_ = &test::Demo::Get();
+    status_ = test::FixtureFolder(test::Fixture::DemoSet).empty() ? -1 : 0;
   }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static TempDir* dir_;
+  static const test::Demo* dir_;
   static int status_;
 };
-TempDir* DemoTest::dir_ = nullptr;
+const test::Demo* DemoTest::dir_ = nullptr;
 int DemoTest::status_ = -1;
 
 TEST_F(DemoTest, WritesTheFilesThatRunExpects) {
@@ -55,7 +53,7 @@ TEST_F(DemoTest, WritesTheFilesThatRunExpects) {
   RunResult info = Shell("tiffinfo " + Quote(*dir_ / "scan.tif"));
   EXPECT_EQ(info.status, 0) << info.output;
   EXPECT_NE(info.output.find("Tag 65100"), std::string::npos);
-  std::string pem(AsText(ReadAll(*dir_ / "operator.key")));
+  std::string pem(AsText(ReadFile(*dir_ / "operator.key")));
   EXPECT_EQ(pem.rfind("-----BEGIN PRIVATE KEY-----", 0), 0u);
 }
 
@@ -82,7 +80,7 @@ TEST_F(DemoTest, PfxOpensWithItsPasswordAndHoldsTheSameKey) {
 
 TEST_F(DemoTest, RsaFieldsDecryptWithOpensslToContainers) {
   ASSERT_EQ(status_, 0);
-  Bytes pdf = ReadAll(*dir_ / "contract.pdf");
+  Bytes pdf = ReadFile(*dir_ / "contract.pdf");
   std::string_view text = AsText(pdf);
   auto hex = ValuesAfter(text, "/ValdroneCipheredData (", ')');
   auto bio = ValuesAfter(text, "/zEVE_sigBioData (", ')');
@@ -90,9 +88,10 @@ TEST_F(DemoTest, RsaFieldsDecryptWithOpensslToContainers) {
   ASSERT_EQ(bio.size(), 1u);  // Approval
   auto b64 = DecodeBase64(RemoveAll(hex[1], "\\r\\n"));
   ASSERT_TRUE(b64);
+  TempDir scratch;
   for (const Bytes& data : {FromHex(hex[0]), *b64, FromHex(bio[0])}) {
     ASSERT_EQ(data.size() % 256, 0u);
-    Bytes plain = OpensslDecryptBlocks(*dir_, *dir_ / "operator.key", data, 256);
+    Bytes plain = OpensslDecryptBlocks(scratch, *dir_ / "operator.key", data, 256);
     ASSERT_FALSE(plain.empty());
     std::string_view p = AsText(plain);
     EXPECT_EQ(p.rfind("<SIGNATURE_DATA><PADSERIALNUMBER>", 0), 0u);
@@ -119,7 +118,7 @@ TEST_F(DemoTest, RsaFieldsDecryptWithOpensslToContainers) {
 
 TEST_F(DemoTest, StandardFieldIsBlowfishUnderTheStandardKey) {
   ASSERT_EQ(status_, 0);
-  Bytes pdf = ReadAll(*dir_ / "contract.pdf");
+  Bytes pdf = ReadFile(*dir_ / "contract.pdf");
   auto angle = ValuesAfter(AsText(pdf), "/ValdroneCipheredData <", '>');
   ASSERT_EQ(angle.size(), 1u);
   Bytes data = FromHex(angle[0]);
@@ -138,8 +137,8 @@ TEST(DemoSeed, SameSeedSameBytesOtherSeedOtherKey) {
   ASSERT_EQ(Kit("demo --out " + Quote(b.path()) + " --seed 5").status, 0);
   ASSERT_EQ(Kit("demo --out " + Quote(c.path()) + " --seed 6").status, 0);
   for (const char* name : {"contract.pdf", "operator.p12", "operator.key"}) {
-    EXPECT_EQ(ReadAll(a / name), ReadAll(b / name)) << name;
-    EXPECT_NE(ReadAll(a / name), ReadAll(c / name)) << name;
+    EXPECT_EQ(ReadFile(a / name), ReadFile(b / name)) << name;
+    EXPECT_NE(ReadFile(a / name), ReadFile(c / name)) << name;
   }
 }
 

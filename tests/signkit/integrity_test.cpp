@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/hex.h"
 #include "kit_harness.h"
 
 namespace kv::kittest {
@@ -38,25 +39,18 @@ std::vector<Signed> SignedParts(ByteSpan pdf) {
   return out;
 }
 
-std::string ToHex(const TempDir& dir, const char* alg, ByteSpan data) {
-  WriteAll(dir / "digest.bin", data);
+std::string OpensslDigestHex(const TempDir& dir, const char* alg, ByteSpan data) {
+  WriteFile(dir / "digest.bin", data);
   RunResult r = Shell(std::string("openssl dgst -") + alg + " -r " + Quote(dir / "digest.bin"));
   return r.output.substr(0, r.output.find(' '));
 }
 
-std::string HexOf(ByteSpan b) {
-  static const char* d = "0123456789abcdef";
-  std::string s;
-  for (std::uint8_t c : b) s += std::string{d[c >> 4], d[c & 15]};
-  return s;
-}
-
 Bytes MakePdf(const TempDir& dir, const std::string& json) {
-  WriteAll(dir / "spec.json", json);
+  WriteFile(dir / "spec.json", json);
   RunResult r = Kit("pdf --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.pdf") + " " +
                     SharedKeys::Get().KeyArgs());
   EXPECT_EQ(r.status, 0) << r.output;
-  return ReadAll(dir / "out.pdf");
+  return ReadFile(dir / "out.pdf");
 }
 
 int CountOf(const std::string& text, const std::string& what) {
@@ -82,11 +76,11 @@ TEST(Pkcs7, DetachedAndDigestContentFormsAreValidInPdfsig) {
   ASSERT_EQ(parts.size(), 4u);
   const char* algs[] = {"sha1", "sha256", "sha512"};
   for (int i = 1; i < 4; ++i) {
-    WriteAll(dir / "cms.der", parts[static_cast<std::size_t>(i)].contents);
+    WriteFile(dir / "cms.der", parts[static_cast<std::size_t>(i)].contents);
     RunResult v = Shell("openssl cms -verify -noverify -binary -inform DER -in " + Quote(dir / "cms.der") +
                         " -out " + Quote(dir / "content.bin"));
     ASSERT_EQ(v.status, 0) << v.output;
-    EXPECT_EQ(HexOf(ReadAll(dir / "content.bin")), ToHex(dir, algs[i - 1], parts[static_cast<std::size_t>(i)].ranges));
+    EXPECT_EQ(ToHex(ReadFile(dir / "content.bin"), false), OpensslDigestHex(dir, algs[i - 1], parts[static_cast<std::size_t>(i)].ranges));
   }
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) EXPECT_LT(parts[i].end, parts[i + 1].end);
   EXPECT_EQ(parts.back().end, pdf.size());
@@ -112,7 +106,7 @@ TEST(CertRaw, RawSignatureVerifiesWithTheEmbeddedCertificate) {
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(algs[i]);
     EXPECT_EQ(sizes[i], std::to_string(certs[i].size() + 2));
-    WriteAll(dir / "cert.der", FromHex(certs[i]));
+    WriteFile(dir / "cert.der", FromHex(certs[i]));
     ASSERT_EQ(Shell("openssl x509 -inform DER -in " + Quote(dir / "cert.der") + " -pubkey -noout > " +
                     Quote(dir / "pub.pem"))
                   .status,
@@ -120,9 +114,9 @@ TEST(CertRaw, RawSignatureVerifiesWithTheEmbeddedCertificate) {
     // /Contents: DER OCTET STRING 04 82 01 00 + the 256-byte signature, big-endian.
     const Bytes& c = parts[i].contents;
     ASSERT_EQ(c.size(), 260u);
-    EXPECT_EQ(HexOf(ByteSpan(c).first(4)), "04820100");
-    WriteAll(dir / "sig.bin", ByteSpan(c).subspan(4));
-    WriteAll(dir / "data.bin", parts[i].ranges);
+    EXPECT_EQ(ToHex(ByteSpan(c).first(4), false), "04820100");
+    WriteFile(dir / "sig.bin", ByteSpan(c).subspan(4));
+    WriteFile(dir / "data.bin", parts[i].ranges);
     RunResult v = Shell(std::string("openssl dgst -") + algs[i] + " -verify " + Quote(dir / "pub.pem") +
                         " -signature " + Quote(dir / "sig.bin") + " " + Quote(dir / "data.bin"));
     EXPECT_EQ(v.status, 0) << v.output;
@@ -137,12 +131,12 @@ TEST(OwnFormat, ContentsIsTheEncipheredSha1InBer) {
   ASSERT_EQ(parts.size(), 1u);
   const Bytes& c = parts[0].contents;
   ASSERT_EQ(c.size(), 24u);
-  EXPECT_EQ(HexOf(ByteSpan(c).first(4)), "1b161b14");
-  WriteAll(dir / "enc.bin", ByteSpan(c).subspan(4));
+  EXPECT_EQ(ToHex(ByteSpan(c).first(4), false), "1b161b14");
+  WriteFile(dir / "enc.bin", ByteSpan(c).subspan(4));
   RunResult dec = Shell(std::string("openssl enc -d -aes-256-ctr -K ") + kOwnKey + " -iv " + kOwnCounter + " -in " +
                         Quote(dir / "enc.bin") + " -out " + Quote(dir / "dec.bin"));
   ASSERT_EQ(dec.status, 0) << dec.output;
-  EXPECT_EQ(HexOf(ReadAll(dir / "dec.bin")), ToHex(dir, "sha1", parts[0].ranges));
+  EXPECT_EQ(ToHex(ReadFile(dir / "dec.bin"), false), OpensslDigestHex(dir, "sha1", parts[0].ranges));
 }
 
 TEST(OwnHash, Sha512OfTheFileWithTheFillerAndItBreaksOnChange) {
@@ -164,7 +158,7 @@ TEST(OwnHash, Sha512OfTheFileWithTheFillerAndItBreaksOnChange) {
     Bytes pdf = MakePdf(dir, json);
     std::string hash = stored(pdf, &zeroed);
     ASSERT_EQ(hash.size(), 128u);
-    EXPECT_EQ(hash, ToHex(dir, "sha512", zeroed));
+    EXPECT_EQ(hash, OpensslDigestHex(dir, "sha512", zeroed));
     EXPECT_EQ(Shell("qpdf --check " + Quote(dir / "out.pdf")).status, 0);
   }
   EXPECT_EQ(CountOf(Shell("pdfsig -nocert " + Quote(dir / "out.pdf")).output, "Signature is Valid."), 2);
@@ -172,7 +166,7 @@ TEST(OwnHash, Sha512OfTheFileWithTheFillerAndItBreaksOnChange) {
   Bytes tampered = MakePdf(dir, R"({"valdroneCrypt": true, "tamper": true, "fields": [{"integrity": "detached"}]})");
   std::string hash = stored(tampered, &zeroed);
   ASSERT_EQ(hash.size(), 128u);
-  EXPECT_NE(hash, ToHex(dir, "sha512", zeroed));
+  EXPECT_NE(hash, OpensslDigestHex(dir, "sha512", zeroed));
   RunResult sig = Shell("pdfsig -nocert " + Quote(dir / "out.pdf"));
   EXPECT_EQ(CountOf(sig.output, "Signature is Valid."), 0) << sig.output;
   EXPECT_EQ(Shell("qpdf --check " + Quote(dir / "out.pdf")).status, 0);

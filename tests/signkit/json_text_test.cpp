@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "signkit/json_text.h"
+#include "kitlib/json_text.h"
 
 namespace kv::kitjson {
 namespace {

@@ -10,11 +10,11 @@ namespace {
 
 // Writes `json` and runs "signkit pdf" with the shared keys.
 Bytes MakePdf(const TempDir& dir, const std::string& json, RunResult* run = nullptr) {
-  WriteAll(dir / "spec.json", json);
+  WriteFile(dir / "spec.json", json);
   RunResult r = Kit("pdf --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.pdf") + " " +
                     SharedKeys::Get().KeyArgs());
   if (run) *run = r;
-  return r.status == 0 ? ReadAll(dir / "out.pdf") : Bytes{};
+  return r.status == 0 ? ReadFile(dir / "out.pdf") : Bytes{};
 }
 
 struct FormCase {

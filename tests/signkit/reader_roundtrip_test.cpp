@@ -96,12 +96,12 @@ TEST(ReaderRoundTrip, DictionaryFieldsDecodeToThePointsThatWentIn) {
                        "record": {"format": )" + std::to_string(c.format) + R"(, "blowfish": )" +
                        (c.blowfish ? "true" : "false") + R"(, "hwType": 101, "sampleInterval": 5,
                        "strokeData": )" + StrokeJson() + "}}]}";
-    WriteAll(dir / "spec.json", json);
+    WriteFile(dir / "spec.json", json);
     ASSERT_EQ(Kit("pdf --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.pdf") + " " +
                   SharedKeys::Get().KeyArgs())
                   .status,
               0);
-    Bytes pdf = ReadAll(dir / "out.pdf");
+    Bytes pdf = ReadFile(dir / "out.pdf");
     std::string dict = DictionaryAround(AsText(pdf), "/Type /Sig");
     ASSERT_FALSE(dict.empty());
 
@@ -150,7 +150,7 @@ TEST(ReaderRoundTrip, GeneratedStrokesDecodeWithEveryPointCounted) {
                            "--format 12 --strokes 40 --points 2000 --blowfish"}) {
     SCOPED_TRACE(args);
     ASSERT_EQ(Kit(std::string("record --out ") + Quote(dir / "r.sdb") + " " + args).status, 0);
-    Bytes record = ReadAll(dir / "r.sdb");
+    Bytes record = ReadFile(dir / "r.sdb");
     DecodedRecord decoded = DecodeRecord(record);
     ASSERT_EQ(decoded.status, kOk);
     std::size_t points = static_cast<std::size_t>(ReadI16(&record[24])) + static_cast<std::size_t>(ReadI16(&record[22]));
@@ -168,12 +168,12 @@ namespace {
 TEST(ReaderRoundTrip, IntegrityLookupsFindRangesCertificateAndValue) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   TempDir dir;
-  WriteAll(dir / "spec.json", R"J({"fields": [{"name": "C", "integrity": "certraw", "reason": "Approved (final)"}]})J");
+  WriteFile(dir / "spec.json", R"J({"fields": [{"name": "C", "integrity": "certraw", "reason": "Approved (final)"}]})J");
   ASSERT_EQ(Kit("pdf --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.pdf") + " " +
                 SharedKeys::Get().KeyArgs())
                 .status,
             0);
-  Bytes pdf = ReadAll(dir / "out.pdf");
+  Bytes pdf = ReadFile(dir / "out.pdf");
   std::string dict = DictionaryAround(AsText(pdf), "/Type /Sig");
   SignatureFieldRecord record;
   IntegrityLookup lookup = ReadIntegrityValues(record, AsBytes(dict));

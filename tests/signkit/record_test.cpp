@@ -1,6 +1,8 @@
 // The record and container commands: header fields, stream layout and the
 // container's framing, checked with zlib and the fixed keys.
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <zlib.h>
 
 #include "base/base64.h"
@@ -34,7 +36,7 @@ TEST(RecordCommand, HeaderAndStreamLayoutPerFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     ASSERT_EQ(Kit(std::string("record --out ") + Quote(dir / "r.sdb") + " " + c.args).status, 0);
-    Bytes r = ReadAll(dir / "r.sdb");
+    Bytes r = ReadFile(dir / "r.sdb");
     ASSERT_GT(r.size(), 28u);
     EXPECT_EQ(ReadU32(&r[0]), c.format);
     EXPECT_EQ((ReadU16(&r[10]) & 0x0200) != 0, c.deflated);
@@ -54,14 +56,14 @@ TEST(RecordCommand, HeaderAndStreamLayoutPerFormat) {
     }
   }
   ASSERT_EQ(Kit("record --out " + Quote(dir / "r.sdb") + " --format 10 --hwtype -7").status, 0);
-  EXPECT_EQ(ReadI16(&ReadAll(dir / "r.sdb")[8]), -7);
+  EXPECT_EQ(ReadI16(&ReadFile(dir / "r.sdb")[8]), -7);
 }
 
 TEST(RecordCommand, BlowfishLayerIsThePointKeyOverTheDeflatedStream) {
   TempDir dir;
   ASSERT_EQ(Kit("record --out " + Quote(dir / "plain.sdb") + " --seed 9").status, 0);
   ASSERT_EQ(Kit("record --out " + Quote(dir / "bf.sdb") + " --seed 9 --blowfish").status, 0);
-  Bytes plain = ReadAll(dir / "plain.sdb"), bf = ReadAll(dir / "bf.sdb");
+  Bytes plain = ReadFile(dir / "plain.sdb"), bf = ReadFile(dir / "bf.sdb");
   EXPECT_EQ(ReadU16(&bf[10]), 0x0208);
   Bytes payload(bf.begin() + 28, bf.end());
   ASSERT_EQ(payload.size() % 8, 0u);
@@ -81,10 +83,10 @@ TEST(InspectCommand, PrintsADescriptionThatWritesTheSameRecordAgain) {
     EXPECT_NE(inspected.output.find("\"strokeData\""), std::string::npos);
     std::ofstream(dir / "a.json") << inspected.output;
     ASSERT_EQ(Kit("record --spec " + Quote(dir / "a.json") + " --out " + Quote(dir / "b.sdb")).status, 0);
-    EXPECT_EQ(ReadAll(dir / "b.sdb"), ReadAll(dir / "a.sdb"));
+    EXPECT_EQ(ReadFile(dir / "b.sdb"), ReadFile(dir / "a.sdb"));
   }
   // A record whose stream is shorter than its counts is refused.
-  Bytes damaged = ReadAll(dir / "a.sdb");
+  Bytes damaged = ReadFile(dir / "a.sdb");
   damaged[24] = 0xff;
   std::ofstream(dir / "bad.sdb", std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()),
                                                         static_cast<std::streamsize>(damaged.size()));
@@ -97,7 +99,7 @@ TEST(ContainerCommand, FramingBase64LinesAndStandardPadding) {
   ASSERT_EQ(Kit("container --out " + Quote(dir / "c.bin") + " --biometric --serial 77 --machine HOST --points 600")
                 .status,
             0);
-  std::string c(AsText(ReadAll(dir / "c.bin")));
+  std::string c(AsText(ReadFile(dir / "c.bin")));
   EXPECT_EQ(c.rfind("<SIGNATURE_DATA><PADSERIALNUMBER>77</PADSERIALNUMBER><MACHINE>HOST</MACHINE><biometric>", 0), 0u);
   ASSERT_TRUE(c.ends_with("</biometric>"));
   std::size_t start = c.find("<biometric>") + 11;
@@ -115,7 +117,7 @@ TEST(ContainerCommand, FramingBase64LinesAndStandardPadding) {
   ASSERT_TRUE(DecodeBase64(RemoveAll(body, "&#xD;\n")));
 
   ASSERT_EQ(Kit("container --out " + Quote(dir / "s.bin") + " --encrypt standard --points 77").status, 0);
-  Bytes s = ReadAll(dir / "s.bin");
+  Bytes s = ReadFile(dir / "s.bin");
   ASSERT_EQ(s.size() % 8, 0u);
   SecretBytes key = GetFormatKey(FormatKey::Standard);
   BlowfishDecryptEcb(key.data(), key.size(), s.data(), s.size(), s.data());
@@ -134,7 +136,7 @@ TEST(ContainerCommand, RsaContainerOpensWithTheKey) {
   ASSERT_EQ(Kit("container --out " + Quote(dir / "r.bin") + " --encrypt rsa --strokes 1 --points 2 " + SharedKeys::Get().KeyArgs())
                 .status,
             0);
-  Bytes data = ReadAll(dir / "r.bin");
+  Bytes data = ReadFile(dir / "r.bin");
   ASSERT_EQ(data.size(), 256u);  // a short container fits one block
   RunResult r = Shell("openssl pkeyutl -decrypt -inkey " + Quote(SharedKeys::Get().key()) + " -in " +
                       Quote(dir / "r.bin"));

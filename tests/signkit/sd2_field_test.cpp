@@ -16,7 +16,7 @@ namespace kv::kittest {
 namespace {
 
 std::string Password() {
-  std::string text(AsText(ReadAll(SharedKeys::Get().password())));
+  std::string text(AsText(ReadFile(SharedKeys::Get().password())));
   return text.substr(0, text.find('\n'));
 }
 
@@ -43,7 +43,7 @@ Bytes Item(ByteSpan blob, ByteSpan p12, const std::u16string& password, std::uin
 TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   TempDir dir;
-  WriteAll(dir / "spec.json", R"({"fields": [
+  WriteFile(dir / "spec.json", R"({"fields": [
       {"name": "A", "method": "sd2", "value": "paren-hex", "integrity": "detached"},
       {"name": "B", "method": "sd2", "value": "paren-base64", "container": "biometric"},
       {"name": "C", "method": "sd2", "value": "bio-angle-base64"}],
@@ -53,7 +53,7 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
                 SharedKeys::Get().KeyArgs())
                 .status,
             0);
-  Bytes pdf = ReadAll(dir / "out.pdf");
+  Bytes pdf = ReadFile(dir / "out.pdf");
   std::string password = Password();
   CommandKeys keys(SharedKeys::Get().p12(), password);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -80,13 +80,13 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
 
 TEST(Sd2Fields, BlobCarriesTheSigningDetailsAndTheCertificate) {
   TempDir dir;
-  WriteAll(dir / "spec.json", R"({"fields": [{"name": "A", "method": "sd2", "user": "Mia Vogel", "machine": "PC-9",
+  WriteFile(dir / "spec.json", R"({"fields": [{"name": "A", "method": "sd2", "user": "Mia Vogel", "machine": "PC-9",
       "padSerial": "S-42", "padModel": "Valdrone Cobalt Pad", "time": "20130415093005"}]})");
   ASSERT_EQ(Kit("pdf --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.pdf") + " " +
                 SharedKeys::Get().KeyArgs())
                 .status,
             0);
-  Bytes pdf = ReadAll(dir / "out.pdf");
+  Bytes pdf = ReadFile(dir / "out.pdf");
   auto values = ValuesAfter(AsText(pdf), "/ValdroneCipheredData (", ')');
   ASSERT_EQ(values.size(), 1u);
   std::string text(AsText(FromHex(values[0])));
@@ -94,7 +94,7 @@ TEST(Sd2Fields, BlobCarriesTheSigningDetailsAndTheCertificate) {
   ASSERT_TRUE(text.ends_with("</biometric>"));
   auto blob = DecodeBase64(RemoveAll(text.substr(11, text.size() - 23), "&#xD;\n"));
   ASSERT_TRUE(blob);
-  Bytes p12 = ReadAll(SharedKeys::Get().p12());
+  Bytes p12 = ReadFile(SharedKeys::Get().p12());
   std::string pw = Password();
   std::u16string password(pw.begin(), pw.end());
 
@@ -110,7 +110,7 @@ TEST(Sd2Fields, BlobCarriesTheSigningDetailsAndTheCertificate) {
                   Quote(dir / "cert.der"))
                 .status,
             0);
-  EXPECT_EQ(Item(*blob, p12, password, kSd2Certificate), ReadAll(dir / "cert.der"));
+  EXPECT_EQ(Item(*blob, p12, password, kSd2Certificate), ReadFile(dir / "cert.der"));
 
   // A wrong password does not open the key file.
   std::u16string wrong = u"wrong";

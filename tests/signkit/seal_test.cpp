@@ -11,7 +11,7 @@ namespace {
 TEST(SealFields, RecordStreamInfoTextAndSignature) {
   ASSERT_TRUE(SharedKeys::Get().ok());
   TempDir dir;
-  WriteAll(dir / "spec.json", R"({"fields": [
+  WriteFile(dir / "spec.json", R"({"fields": [
       {"name": "S1", "method": "seal", "user": "Jörg Weiß", "machine": "PC-7", "padSerial": "X1",
        "time": "20130415093005", "padModel": "Valdrone Lumen Pad", "record": {"format": 10, "blowfish": true}},
       {"name": "S2", "method": "seal", "sealInfo": "utf16", "sealStreamFlate": false, "user": "Jörg Weiß"},
@@ -29,7 +29,7 @@ TEST(SealFields, RecordStreamInfoTextAndSignature) {
     ++valid;
   EXPECT_EQ(valid, 2u) << sig.output;
 
-  Bytes pdf = ReadAll(pdfPath);
+  Bytes pdf = ReadFile(pdfPath);
   auto refs = ValuesAfter(AsText(pdf), "/ValdroneSealRecord ", ' ');
   ASSERT_EQ(refs.size(), 2u);
   for (const std::string& ref : refs) {
@@ -61,7 +61,7 @@ TEST(SealFields, RecordStreamInfoTextAndSignature) {
   auto wide = ValuesAfter(AsText(pdf), "/ValdroneSealInfo <", '>');
   ASSERT_EQ(wide.size(), 1u);
   EXPECT_EQ(wide[0].rfind("FEFF", 0), 0u);
-  WriteAll(dir / "info.bin", FromHex(wide[0]));
+  WriteFile(dir / "info.bin", FromHex(wide[0]));
   RunResult text = Shell("iconv -f UTF-16 -t UTF-8 " + Quote(dir / "info.bin"));
   ASSERT_EQ(text.status, 0);
   EXPECT_NE(text.output.find("<USERID>Jörg Weiß</USERID>"), std::string::npos) << text.output;

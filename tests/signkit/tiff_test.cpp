@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "base/hex.h"
 #include "kit_harness.h"
 
 namespace kv::kittest {
@@ -96,22 +97,15 @@ std::optional<TiffData> ReadTiff(const std::string& path) {
 }
 
 RunResult MakeTiff(const TempDir& dir, const std::string& json) {
-  WriteAll(dir / "spec.json", json);
+  WriteFile(dir / "spec.json", json);
   return Kit("tiff --spec " + Quote(dir / "spec.json") + " --out " + Quote(dir / "out.tif") + " " +
              SharedKeys::Get().KeyArgs());
 }
 
 std::string OpensslSha256Hex(const TempDir& dir, ByteSpan data) {
-  WriteAll(dir / "digest-input.bin", data);
+  WriteFile(dir / "digest-input.bin", data);
   RunResult r = Shell("openssl dgst -sha256 -r " + Quote(dir / "digest-input.bin"));
   return r.output.substr(0, 64);
-}
-
-std::string Hex(ByteSpan b) {
-  static const char* d = "0123456789abcdef";
-  std::string s;
-  for (std::uint8_t c : b) s += std::string{d[c >> 4], d[c & 15]};
-  return s;
 }
 
 const char kThreePages[] = R"({"seed": 4, "embedPdf": true, "pages": [
@@ -171,14 +165,14 @@ TEST(Tiff, DigestCoversStripsThenTablesAndCanBeMadeWrong) {
   for (const PageData& p : tiff->pages) input.insert(input.end(), p.strips.begin(), p.strips.end());
   for (const PageData& p : tiff->pages) input.insert(input.end(), p.table.begin(), p.table.end());
   ASSERT_EQ(tiff->digest.size(), 32u);
-  EXPECT_EQ(Hex(tiff->digest), OpensslSha256Hex(dir, input));
+  EXPECT_EQ(ToHex(tiff->digest, false), OpensslSha256Hex(dir, input));
 
   std::string wrong = kThreePages;
   wrong.insert(1, R"("wrongDigest": true, )");
   ASSERT_EQ(MakeTiff(dir, wrong).status, 0);
   auto bad = ReadTiff(dir / "out.tif");
   ASSERT_TRUE(bad);
-  EXPECT_NE(Hex(bad->digest), OpensslSha256Hex(dir, input));
+  EXPECT_NE(ToHex(bad->digest, false), OpensslSha256Hex(dir, input));
 
   ASSERT_EQ(MakeTiff(dir, R"({"digest": false, "pages": [{"signatures": [{}]}]})").status, 0);
   auto none = ReadTiff(dir / "out.tif");
@@ -216,7 +210,7 @@ TEST(Tiff, EmbeddedPdfIsASignedPdf) {
   ASSERT_TRUE(tiff);
   ASSERT_GT(tiff->pdf.size(), 8u);
   EXPECT_EQ(std::string(AsText(tiff->pdf).substr(0, 7)), "%PDF-1.");
-  WriteAll(dir / "embedded.pdf", tiff->pdf);
+  WriteFile(dir / "embedded.pdf", tiff->pdf);
   EXPECT_EQ(Shell("qpdf --check " + Quote(dir / "embedded.pdf")).status, 0);
   EXPECT_NE(Shell("pdfsig -nocert " + Quote(dir / "embedded.pdf")).output.find("Signature is Valid."),
             std::string::npos);

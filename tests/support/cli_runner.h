@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "signkit/json_text.h"
+#include "kitlib/json_text.h"
 #include "support/kit_documents.h"
 #include "support/test_files.h"
 
@@ -50,9 +50,9 @@ inline CliRun Cli(const std::string& args, const CliSetup& setup) {
       setup.timeoutSeconds > 0 ? "timeout -s KILL " + std::to_string(setup.timeoutSeconds) + " " : "";
   // stdin from /dev/null: no terminal, so no password prompt.
   run.status = Run(setup.before + " LC_ALL=de_DE.UTF-8 XDG_CONFIG_HOME=" +
-                       KitQuote(setup.config.empty() ? dir.path().string() : setup.config) + " " +
-                       timeout + KitQuote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
-                       " </dev/null 2>" + KitQuote(dir / "err"),
+                       Quote(setup.config.empty() ? dir.path().string() : setup.config) + " " +
+                       timeout + Quote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
+                       " </dev/null 2>" + Quote(dir / "err"),
                    &run.out);
   run.err = std::string(AsText(ReadFile(dir / "err")));
   return run;

@@ -1,11 +1,11 @@
 #pragma once
 // The kit's demo set (contract.pdf, scan.tif and the operator's key pair),
-// written once per test program.
+// made once per test run.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/kit_documents.h"
+#include "support/shared_fixtures.h"
 #include "support/test_files.h"
 
 namespace kv::test {
@@ -16,15 +16,15 @@ class Demo {
     static Demo demo;
     return demo;
   }
-  std::string operator/(const std::string& name) const { return dir_ / name; }
+  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
   // --key and --password-file for the operator's PKCS #12 file.
   std::string KeyArgs() const {
-    return "--key " + KitQuote(dir_ / "operator.p12") + " --password-file " + KitQuote(dir_ / "operator.password");
+    return "--key " + Quote(*this / "operator.p12") + " --password-file " + Quote(*this / "operator.password");
   }
 
  private:
-  Demo() { EXPECT_EQ(kittest::Kit("demo --out " + KitQuote(dir_.path().string())).status, 0); }
-  TempDir dir_;
+  Demo() : dir_(FixtureFolder(Fixture::DemoSet)) { EXPECT_FALSE(dir_.empty()) << "the kit made no demo set"; }
+  std::string dir_;
 };
 
 }  // namespace kv::test

@@ -16,8 +16,6 @@ namespace kv::test {
 
 using kittest::SharedKeys;
 
-inline std::string KitQuote(const std::string& s) { return kittest::Quote(s); }
-
 // Runs a kit command that writes `out` from the JSON description `json`;
 // the empty text when the kit fails.
 inline std::string KitWrite(const TempDir& dir, const std::string& command, const std::string& out,
@@ -25,7 +23,7 @@ inline std::string KitWrite(const TempDir& dir, const std::string& command, cons
   std::string specPath = dir / (out + ".json");
   WriteFile(specPath, json);
   std::string outPath = dir / out;
-  auto result = kittest::Kit(command + " --spec " + KitQuote(specPath) + " --out " + KitQuote(outPath) +
+  auto result = kittest::Kit(command + " --spec " + Quote(specPath) + " --out " + Quote(outPath) +
                              " " + extra);
   EXPECT_EQ(result.status, 0) << result.output;
   return result.status == 0 ? outPath : "";

@@ -1,15 +1,14 @@
 #pragma once
-// Keys and certificates made once per test run with the openssl tool: an RSA
+// Keys and certificates that the openssl tool made once per test run: an RSA
 // signer, a second certificate for the same key under another serial, and an
 // EC signer.
 #include <string>
 
-#include "support/test_files.h"
+#include "support/shared_fixtures.h"
 
 namespace kv::test {
 
 struct SigningMaterial {
-  TempDir dir;
   std::string key;          // RSA 2048, PEM
   std::string cert;         // self-signed for `key`, PEM
   std::string certDer;      // the same, DER
@@ -25,20 +24,14 @@ struct SigningMaterial {
 
  private:
   SigningMaterial() {
-    key = dir / "key.pem";
-    cert = dir / "cert.pem";
-    certDer = dir / "cert.der";
-    twinCert = dir / "twin.pem";
-    ecKey = dir / "ec.pem";
-    ecCertDer = dir / "ec.der";
-    const std::string subject = " -subj '/CN=Test Signer' -days 3650 2>/dev/null";
-    ok = Run("openssl req -x509 -newkey rsa:2048 -nodes -keyout " + Quote(key) + " -out " +
-             Quote(cert) + " -set_serial 1" + subject) == 0 &&
-         Run("openssl x509 -in " + Quote(cert) + " -outform DER -out " + Quote(certDer)) == 0 &&
-         Run("openssl req -x509 -new -key " + Quote(key) + " -out " + Quote(twinCert) +
-             " -set_serial 2" + subject) == 0 &&
-         Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout " +
-             Quote(ecKey) + " -outform DER -out " + Quote(ecCertDer) + subject) == 0;
+    const std::string& dir = FixtureFolder(Fixture::SigningMaterial);
+    ok = !dir.empty();
+    key = dir + "/key.pem";
+    cert = dir + "/cert.pem";
+    certDer = dir + "/cert.der";
+    twinCert = dir + "/twin.pem";
+    ecKey = dir + "/ec.pem";
+    ecCertDer = dir + "/ec.der";
   }
 };
 

@@ -1,35 +1,25 @@
 #pragma once
 // Files and outside tools for tests: a temporary folder that cleans up after
-// itself, whole-file reads and writes, and running a fixed command line.
+// itself, whole-file reads and writes, running a fixed command line, quoting
+// for the shell and hex text.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 #include "base/bytes.h"
 
 namespace kv::test {
 
+// A fresh folder under the system's temporary folder, removed with
+// everything in it when the object goes.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kv-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
+  TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~TempDir();
   const std::filesystem::path& path() const { return path_; }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
@@ -37,45 +27,25 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-inline void WriteFile(const std::string& path, ByteSpan bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << "cannot write " << path;
-}
-inline void WriteFile(const std::string& path, std::string_view text) {
-  WriteFile(path, AsBytes(text));
-}
+// One folder for the whole test process, for tests that leave files behind
+// for later ones; removed when the process ends.
+const TempDir& ProcessTempDir();
 
-inline Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+void WriteFile(const std::string& path, ByteSpan bytes);
+inline void WriteFile(const std::string& path, std::string_view text) { WriteFile(path, AsBytes(text)); }
+// The whole file; empty when it cannot be read.
+Bytes ReadFile(const std::string& path);
 
-// Runs `command` through the shell; returns its exit status and, in `output`,
-// what it wrote to standard output. Arguments are the test's own fixed texts
-// and temporary paths, never document content.
-inline int Run(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::string text;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  if (output != nullptr) *output = std::move(text);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Runs `command` through the shell; returns its exit status (-1 when it died
+// of a signal) and, in `output`, what it wrote to standard output. Arguments
+// are the test's own fixed texts and quoted paths, never document content.
+int Run(const std::string& command, std::string* output = nullptr);
 
-inline std::string Quote(const std::string& path) { return "'" + path + "'"; }
+// `text` as one shell word, whatever it holds (a ' included).
+std::string Quote(const std::string& text);
 
-inline std::string ToHex(ByteSpan bytes, bool upperCase = false) {
-  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
+// Two hex digits per byte, either case; a trailing odd digit is ignored.
+// (Bytes to hex text: kv::ToHex in base/hex.h.)
+Bytes FromHex(std::string_view hex);
 
 }  // namespace kv::test

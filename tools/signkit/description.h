@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "json_text.h"
+#include "kitlib/json_text.h"
 #include "integrity.h"
 #include "biometric/record_writer.h"
 

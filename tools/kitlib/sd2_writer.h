@@ -1,5 +1,5 @@
 #pragma once
-// The writing side of SD2 signature data, for the signing kit: seals the
+// The writing side of SD2 signature data, for the signing kit and the tests: seals the
 // container and the signing details for the RSA key of a certificate.
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "components/sd2_writer.h"
+#include "kitlib/sd2_writer.h"
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
