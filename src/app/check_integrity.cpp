@@ -16,7 +16,6 @@
 namespace kv {
 namespace {
 
-
 // Field names, Name and Reason may be hex text strings behind a byte-order mark.
 std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextString(text)); }
 

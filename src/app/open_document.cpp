@@ -6,7 +6,6 @@
 namespace kv {
 namespace {
 
-
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
@@ -48,7 +47,6 @@ void ShowLoaded(Session& session) {
   session.documentView->Refresh(0);
   session.windowTitle = session.documentPath;
   session.documentLoaded = true;
-  session.UpdateReady();
   session.UpdateButtons();
 }
 
@@ -67,7 +65,7 @@ bool Session::OpenFromCommandLine(const std::string& path) {
   }
   if (isPdfDocument) {
     std::int32_t loaded = documentEngine ? documentEngine->LoadFromFile(path) : 0;
-    if (loaded != 1) {
+    if (!Loaded(loaded)) {
       Tell(MessageId::PdfEngineLoadFailed, BoxIcon::Stop);
       if (loaded == kLoadNeedsPassword) Tell(MessageId::NeedsPassword, BoxIcon::Stop);
       return false;
@@ -75,7 +73,7 @@ bool Session::OpenFromCommandLine(const std::string& path) {
   } else if (!LoadTiff(*this, path)) {
     return false;
   }
-  if (!documentView || documentView->LoadDocument(path) != 0) {
+  if (!documentView || !Displayed(documentView->LoadDocument(path))) {
     Tell(MessageId::PdfDisplayLoadFailed, BoxIcon::Information);
     return false;
   }
@@ -93,7 +91,6 @@ void OpenDocument(Session& session) {
   session.documentLoaded = false;
   session.isPdfDocument = false;
   session.isTiffDocument = false;
-  session.readyToShow = false;
   session.UpdateButtons();
 
   // One extraction at most: a TIFF whose PDF is again a TIFF is no document.
@@ -120,7 +117,7 @@ void OpenDocument(Session& session) {
     if (!pdf) break;  // the TIFF itself is shown
     std::string written;
     if (WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
-                          session.messenger(), written) != 0) {
+                          session.messenger(), written) != ExtractedPdfWrite::Written) {
       session.Tell(MessageId::ExtractedPdfNotSaved, BoxIcon::Stop);
       return;
     }
@@ -132,13 +129,13 @@ void OpenDocument(Session& session) {
   if (session.isPdfDocument) {
     std::int32_t loaded =
         session.documentEngine ? session.documentEngine->LoadFromFile(session.documentPath) : 0;
-    if (loaded != 1) {
+    if (!Loaded(loaded)) {
       session.Tell(MessageId::DocumentEngineLoadFailed, BoxIcon::Stop);
       if (loaded == kLoadNeedsPassword) session.Tell(MessageId::NeedsPassword, BoxIcon::Stop);
       return;
     }
   }
-  if (session.documentView->LoadDocument(session.documentPath) != 0) {
+  if (!Displayed(session.documentView->LoadDocument(session.documentPath))) {
     session.Tell(MessageId::DisplayLoadFailed, BoxIcon::Stop);
     return;
   }

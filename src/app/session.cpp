@@ -12,7 +12,6 @@
 namespace kv {
 namespace {
 
-
 // The components the caller gave, else ours.
 PadComponents SessionPads(UiPort& port, std::optional<PadComponents>& given, const std::string& settingsPath) {
   if (given) return std::move(*given);
@@ -47,7 +46,7 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);
     keyFilePath = profile.ReadString("Keyfile");
-    if (CharacterCount(keyFilePath) <= 3) keyFilePath = kNoKeyPath;
+    if (!NamesAFile(keyFilePath)) keyFilePath = kNoKeyPath;
     documentPath = profile.ReadString("LastPDF");
   } else {
     keyFilePath = kNoKeyPath;
@@ -96,13 +95,12 @@ void Session::Initialise(const std::optional<std::string>& commandLineDocument) 
   if (commandLineDocument && !commandLineDocument->empty()) {
     if (!OpenFromCommandLine(*commandLineDocument)) return;
   }
-  if (CharacterCount(keyFilePath) < 4) keyFilePath.clear();
-  if (CharacterCount(documentPath) < 4) documentPath.clear();
-  if (CharacterCount(keyPassword) < 2) {
+  if (!NamesAFile(keyFilePath)) keyFilePath.clear();
+  if (!NamesAFile(documentPath)) documentPath.clear();
+  if (CharacterCount(keyPassword) < kShortestPassword) {
     SecureWipe(keyPassword);
     keyPassword.clear();
   }
-  UpdateReady();
   UpdateButtons();
 }
 

@@ -10,11 +10,11 @@
 
 #include "app/messenger.h"
 #include "app/pad_capture.h"
+#include "app/path_lengths.h"
 #include "app/settings.h"
 #include "app/string_table.h"
 #include "app/ui_port.h"
 #include "base/bytes.h"
-#include "base/utf.h"  // CharacterCount: lengths of paths and passwords count characters
 #include "components/document_display.h"
 #include "components/document_engine.h"
 #include "components/global_block.h"
@@ -61,8 +61,8 @@ struct SessionOptions {
   Language language = LanguageFromLocale();
 };
 
-// The placeholder for a key path that was never chosen: short enough to count
-// as no path at all wherever a path of 3 characters or fewer is absent.
+// The placeholder for a key path that was never chosen: too short to name a
+// file (NamesAFile).
 inline constexpr const char* kNoKeyPath = "/";
 
 class Session {
@@ -80,7 +80,6 @@ class Session {
   // in a TIFF). False after a message when it cannot be opened.
   bool OpenFromCommandLine(const std::string& path);
 
-  void UpdateReady() { readyToShow = keyLoaded && documentLoaded; }
   void UpdateButtons();
 
   // Whether the viewing dialog offers the capture of a reference signature:
@@ -110,7 +109,6 @@ class Session {
   bool showStats = false;
   bool documentLoaded = false;
   bool keyLoaded = false;
-  bool readyToShow = false;
   bool isPdfDocument = false;
   bool isTiffDocument = false;
   GlobalBlock tiffImage;

@@ -4,15 +4,10 @@
 #include "crypto/key_file.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 void Session::OpenKeyFile() {
   keyLoaded = false;
   LoadKey();
-  UpdateReady();
   UpdateButtons();
 }
 

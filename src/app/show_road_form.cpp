@@ -12,7 +12,6 @@
 namespace kv {
 namespace {
 
-
 void MarkFormField(Session& session, std::int32_t field) {
   if (auto mark = FieldRectangle(*session.documentEngine, field)) MarkField(session, *mark);
 }
@@ -68,7 +67,7 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
 }  // namespace
 
 void ShowFormFields(Session& session) {
-  if (PrepareFormFields(session.documentEngine.get(), session.documentPath) != 0) return;
+  if (PrepareFormFields(session.documentEngine.get(), session.documentPath) != FieldWalk::Ready) return;
   DocumentEngine& engine = *session.documentEngine;
   CommandKeys keys(session.keyFilePath, session.keyPassword);
   const std::int32_t fields = engine.FormFieldCount();

@@ -3,10 +3,6 @@
 #include "app/show_signature_roads.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 void ShowTiffSignatures(Session& session, const TiffSignatureCount& count) {
   CommandKeys keys(session.keyFilePath, session.keyPassword);

@@ -9,7 +9,6 @@
 namespace kv {
 namespace {
 
-
 bool EndsWithPem(std::string_view path) {
   if (path.size() < 3) return false;
   std::string_view tail = path.substr(path.size() - 3);
@@ -19,10 +18,10 @@ bool EndsWithPem(std::string_view path) {
 }
 
 void ShowPdf(Session& session) {
-  int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
-                                              session.messenger());
+  std::optional<int> sealFields =
+      CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath, session.messenger());
   if (sealFields > 0) {
-    ShowSealFields(session, sealFields);
+    ShowSealFields(session, *sealFields);
     return;
   }
   if (CountSignatureFormFields(session.documentEngine.get(), session.documentPath) == 0) {
@@ -51,7 +50,7 @@ void ShowSignatureData(Session& session) {
     return;
   }
   if (session.isPdfDocument) {
-    if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return;
+    if (!NamesAFile(session.keyFilePath) && !session.LoadKey()) return;
     // A PEM key has no password; any other key without one is asked again.
     if (session.keyPassword.empty() && !EndsWithPem(session.keyFilePath) && !session.LoadKey())
       return;
@@ -62,7 +61,7 @@ void ShowSignatureData(Session& session) {
     if (count.count <= 0) {
       session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     } else {
-      if (CharacterCount(session.keyFilePath) <= 3 && count.anyEncrypted && !session.LoadKey())
+      if (!NamesAFile(session.keyFilePath) && count.anyEncrypted && !session.LoadKey())
         return;
       ShowTiffSignatures(session, count);
     }

@@ -31,8 +31,6 @@ std::optional<Bytes> Decipher(ByteSpan payload, FormatCiphers& ciphers) {
 
 void CopyHeaderValues(const BiometricRecordHeader& h, CRawData& target) {
   target.hwType = h.hwType;
-  target.valueA = h.valueA;
-  target.valueB = h.valueB;
   target.valueC = h.valueC;
   target.valueD = h.valueD;
   target.sampleInterval = h.sampleInterval;

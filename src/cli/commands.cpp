@@ -17,7 +17,6 @@
 namespace kv::cli {
 namespace {
 
-
 SessionOptions ToolSessionOptions() {
   SessionOptions options;
   // The [FormatKeys] of the user's settings apply; Keyfile and LastPDF

@@ -9,18 +9,14 @@
 #include "pdfscan/signature_field_record.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResult& result) {
-  int signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
+  std::optional<int> signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
   if (signatureFields == 0) {
     session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return true;
   }
-  if (signatureFields < 0) return true;  // the engine cannot walk the document
+  if (!signatureFields) return true;  // the engine cannot walk the document
   DocumentEngine& engine = *session.documentEngine;
   const std::string documentName = DocumentName(session.documentPath);
   CommandKeys keys(session.keyFilePath, session.keyPassword);

@@ -5,14 +5,10 @@
 #include "export/export_sources.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 bool ExportSealFields(Session& session, int count, const SignatureWriter& write, ExportResult& result) {
   result.total = count;
-  if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
+  if (!NamesAFile(session.keyFilePath) && !session.LoadKey()) return false;
   const std::string documentName = DocumentName(session.documentPath);
   CommandKeys keys(session.keyFilePath, session.keyPassword);
   SealFieldCursor cursor;

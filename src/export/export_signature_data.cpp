@@ -54,9 +54,9 @@ ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bo
 
   bool completed = true;
   if (session.isPdfDocument) {
-    int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
-                                              session.messenger());
-    completed = sealFields > 0 ? ExportSealFields(session, sealFields, write, result)
+    std::optional<int> sealFields =
+        CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath, session.messenger());
+    completed = sealFields > 0 ? ExportSealFields(session, *sealFields, write, result)
                                : ExportFormFields(session, write, result);
   }
   if (session.isTiffDocument) ExportTiffSignatures(session, write, result);

@@ -7,6 +7,7 @@
 
 #include "app/messenger.h"
 #include "app/session.h"
+#include "export/export_names.h"
 #include "export/signature_files.h"
 
 namespace kv {
@@ -14,7 +15,7 @@ namespace kv {
 struct ExportResult {
   bool folderChosen = false;
   std::string folder;
-  std::size_t nameLimit = 255;  // bytes of a file name in that folder
+  std::size_t nameLimit = kDefaultFileNameBytes;  // bytes of a file name in that folder
   int written = 0;  // signatures whose .sdb file was written
   int total = 0;    // signatures found
   std::vector<std::string> files;  // every file written, in order

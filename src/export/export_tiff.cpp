@@ -4,10 +4,6 @@
 #include "export/export_sources.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 void ExportTiffSignatures(Session& session, const SignatureWriter& write, ExportResult& result) {
   TiffSignatureCount count =
@@ -17,7 +13,7 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
     session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return;
   }
-  if (count.anyEncrypted && CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) {
+  if (count.anyEncrypted && !NamesAFile(session.keyFilePath) && !session.LoadKey()) {
     // Ends without a summary, as nothing was written.
     return;
   }

@@ -10,7 +10,6 @@
 namespace kv {
 namespace {
 
-
 void WriteSignatureSvg(Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
   if (record.empty()) return;
   SignaturePicture picture;

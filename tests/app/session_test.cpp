@@ -29,6 +29,8 @@ TEST(Session, SettingsAreReadAtTheStartNormalisedAndWrittenBack) {
       {"/keys/op.p12", "/docs/contract.pdf", "/keys/op.p12", "/keys/op.p12", "/docs/contract.pdf"},
       {"C:", "a.p", "/", "", ""},  // two characters: the placeholder, then nothing
       {"", "", "/", "", ""},
+      // Characters count, not bytes: three are too few, four are enough.
+      {"/k\u00fc", "/\u00e4.p", "/", "", "/\u00e4.p"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -134,7 +136,6 @@ TEST(Session, LoadKeyChecksTheFileThenThePassword) {
     h.port.keyAnswers.push_back(c.answer);
     h.session->OpenKeyFile();
     EXPECT_EQ(h.session->keyLoaded, c.loaded);
-    EXPECT_EQ(h.session->readyToShow, c.loaded);
     EXPECT_EQ(h.port.MessageIds(), c.messages);
     ASSERT_EQ(h.port.keyDialogs.size(), 1u);
     EXPECT_EQ(h.port.keyDialogs[0].password, "");  // a password is never shown again
@@ -156,7 +157,6 @@ TEST(Session, TheKeyLoadIsIndependentOfTheDocument) {
   h.port.keyAnswers.push_back({true, SharedKeys::Get().key(), ""});
   h.session->OpenKeyFile();
   EXPECT_TRUE(h.session->keyLoaded);
-  EXPECT_FALSE(h.session->readyToShow);  // no document yet
 }
 
 }  // namespace

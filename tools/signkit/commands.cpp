@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/input_file.h"
 #include "biometric/record_writer.h"
 #include "container.h"
 #include "crypto/blowfish.h"
@@ -46,7 +47,7 @@ KeyPair KeysFor(const Options& o, std::string* error) {
 }
 
 std::optional<Json> ReadSpec(const std::string& path, std::string* error) {
-  auto text = ReadWholeFile(path);
+  auto text = ReadRegularFile(path);
   if (!text) {
     *error = "cannot read " + path;
     return std::nullopt;
@@ -107,7 +108,7 @@ int RunKeygen(const Args& args) {
   InstallSeededRandom(seed.value_or(1));
   std::string password;
   if (o.Has("--password-file")) {
-    auto text = ReadWholeFile(o.Get("--password-file"));
+    auto text = ReadRegularFile(o.Get("--password-file"));
     if (!text) return Failed("cannot read " + o.Get("--password-file"));
     password = std::string(AsText(*text));
     password = password.substr(0, password.find_first_of("\r\n"));
@@ -218,7 +219,7 @@ int RunInspect(const Args& args) {
   std::string error;
   if (!o.Parse(args, {"--in"}, {}, &error)) return Usage(error);
   if (!o.Has("--in")) return Usage("inspect needs --in FILE");
-  std::optional<Bytes> bytes = ReadWholeFile(o.Get("--in"));
+  std::optional<Bytes> bytes = ReadRegularFile(o.Get("--in"));
   if (!bytes) return Failed("cannot read " + o.Get("--in"));
   std::optional<RecordSpec> record = ReadRecord(*bytes, &error);
   if (!record) return Failed(o.Get("--in") + ": " + error);

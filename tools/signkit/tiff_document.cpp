@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/input_file.h"
 #include "container.h"
 #include "field_data.h"
 #include "integrity.h"
@@ -184,7 +185,7 @@ std::size_t WriteDirectory(Bytes& out, std::vector<Entry> entries, std::size_t* 
 
 Bytes EmbeddedPdf(const TiffSpec& spec, const KeyPair& pair, std::string* error) {
   if (!spec.embedPdfPath.empty()) {
-    auto data = ReadWholeFile(spec.embedPdfPath);
+    auto data = ReadRegularFile(spec.embedPdfPath);
     if (!data && error) *error = "cannot read " + spec.embedPdfPath;
     return data ? *data : Bytes{};
   }
