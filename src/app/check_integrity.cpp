@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/crypto_failure_message.h"
 #include "app/messenger.h"
 #include "base/read_only_file.h"
 #include "base/utf.h"
@@ -37,7 +38,9 @@ int CheckPdfFields(const IntegrityCheckContext& context, const FormatKeySettings
     bool verified = false;
     UiPort& port = messenger.port;
     ParseIntegrityFields(record, context.documentPath, AsBytes(value), verified, keys,
-                         [&port](const UiMessage& message) { port.ShowMessage(message); });
+                         [&port, &context](const CryptoFailure& failure) {
+                           port.ShowMessage(CryptoFailureMessage(failure, context.language));
+                         });
     FieldVerdict verdict;
     verdict.field = Readable(engine->FormFieldName(field));
     verdict.name = Readable(record.Name);

@@ -6,6 +6,7 @@
 #include "components/libtiff_tiff_seal.h"
 #include "components/qpdf_document_engine.h"
 #include "components/qpdf_pdf_seal.h"
+#include "components/sd2_library.h"
 #include "crypto/format_keys.h"
 
 namespace kv {
@@ -49,6 +50,8 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
       pdfSeal(std::move(components.pdfSeal)),
       tiffSeal(std::move(components.tiffSeal)),
       documentView(std::move(components.documentView)),
+      padLibrary(components.padLibrary ? std::move(components.padLibrary)
+                                       : PadLibraryFactory(MakeSd2Library)),
       documents(components.documents ? std::move(components.documents) : std::make_shared<SharedDocuments>()),
       padOptionsFile(std::move(components.padOptionsFile)) {
   if (this->options.useProfile) {

@@ -23,6 +23,7 @@
 #include "components/shared_documents.h"
 #include "components/tiff_seal.h"
 #include "crypto/format_keys.h"
+#include "crypto/pad_library.h"
 
 namespace kv {
 
@@ -33,6 +34,9 @@ struct SessionComponents {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  // Opens signature data of version "11"; without one the session uses our
+  // SD2 library.
+  PadLibraryFactory padLibrary;
   // The opened document the components share; the session holds an open
   // TIFF through it too.
   std::shared_ptr<SharedDocuments> documents = std::make_shared<SharedDocuments>();
@@ -122,6 +126,7 @@ class Session {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  const PadLibraryFactory padLibrary;
   const std::shared_ptr<SharedDocuments> documents;
   std::string padOptionsFile;
 

@@ -26,7 +26,8 @@ Next ShowField(Session& session, CommandKeys& keys, std::int32_t field, const st
     session.Tell(MessageId::BiometricDataUnreadable, BoxIcon::Stop, {name});
     return Next::Field;
   }
-  FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
+  FieldDecryption decryption =
+      DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, session.padLibrary);
   if (decryption.stage == DecryptStage::KeyLoad) {
     session.messenger().TellAll(decryption.messages);
     return Next::End;

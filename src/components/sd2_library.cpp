@@ -176,4 +176,6 @@ int Sd2Library::VDControlExit() {
   return kSd2Ok;
 }
 
+std::unique_ptr<PadLibrary> MakeSd2Library() { return std::make_unique<Sd2Library>(); }
+
 }  // namespace kv

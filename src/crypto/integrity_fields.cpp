@@ -25,7 +25,7 @@ constexpr std::string_view kCadesDetached = "ETSI.CAdES.detached";
 
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
                             ByteSpan dictionary, bool& verified, const FormatKeySettings& formatKeys,
-                            const IntegrityMessageSink& messages) {
+                            const CryptoFailureSink& failures) {
   verified = false;
   IntegrityLookup lookup = ReadIntegrityValues(record, dictionary);
   if (!lookup.read) return kFail;
@@ -57,7 +57,7 @@ Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& doc
   } else {
     Bytes signature = HexToBytes(AsBytes(record.Contents));
     if (!bytes.empty() && !signature.empty())
-      result = VerifyWithCertificate(record, documentPath, bytes, signature, status, messages);
+      result = VerifyWithCertificate(record, documentPath, bytes, signature, status, failures);
   }
   verified = IsVerified(status);
   return result;

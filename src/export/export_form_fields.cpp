@@ -36,7 +36,8 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
       session.Tell(MessageId::ExportFailedFor, BoxIcon::Stop, {name});
       continue;
     }
-    FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
+    FieldDecryption decryption =
+        DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, session.padLibrary);
     if (decryption.stage != DecryptStage::Done) {
       session.messenger().TellAll(decryption.messages);
       if (decryption.stage == DecryptStage::Decryption) session.Tell(MessageId::KeyDoesNotMatchDocument, BoxIcon::Stop);

@@ -14,15 +14,22 @@ namespace {
 // written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
                          FormatCiphers& ciphers, ExportResult& result) {
-  Messenger messenger = session.messenger();
-  if (WriteSdbFile(baseName + ".sdb", record, messenger) != 0) return;
-  result.files.push_back(baseName + ".sdb");
-  if (WriteCsvFile(baseName + ".csv", record, messenger, &ciphers) == 0)
-    result.files.push_back(baseName + ".csv");
+  const Messenger messenger = session.messenger();
+  FileWriteResult sdb = WriteSdbFile(baseName + ".sdb", record);
+  if (!ReportFileWrite(messenger, sdb)) return;
+  result.files.push_back(sdb.path);
+  FileWriteResult csv = WriteCsvFile(baseName + ".csv", record, &ciphers);
+  if (ReportFileWrite(messenger, csv)) result.files.push_back(csv.path);
   ++result.written;
 }
 
 }  // namespace
+
+bool ReportFileWrite(const Messenger& messenger, const FileWriteResult& result) {
+  if (result.outcome == FileWriteResult::Outcome::Failed)
+    messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
+  return result.InPlace();
+}
 
 ExportResult ExportSignatureData(Session& session) {
   // One point cipher for every record of the export.

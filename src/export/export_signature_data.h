@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/messenger.h"
 #include "app/session.h"
 #include "export/export_names.h"
+#include "export/signature_files.h"
 
 namespace kv {
 
@@ -31,5 +33,9 @@ using SignatureWriter =
 // and messages included, writing each signature with `write`. `summary`: end
 // with the message that tells how many were exported.
 ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bool summary);
+
+// Tells the user of a file that could not be written (message 2029, not
+// system-modal). True when the file is in place.
+bool ReportFileWrite(const Messenger& messenger, const FileWriteResult& result);
 
 }  // namespace kv

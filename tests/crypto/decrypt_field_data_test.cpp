@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/base64.h"
+#include "components/sd2_library.h"
 #include "kitlib/sd2_writer.h"
 #include "crypto/blowfish.h"
 #include "crypto/decrypt_field_data.h"
@@ -208,7 +209,7 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
     SCOPED_TRACE(c.what);
     const FormatKeySettings formatKeys;
     CommandKeys keys(c.keyPath, SecretText(c.password), formatKeys);
-    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys);
+    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys, MakeSd2Library);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.stage, c.stage);
@@ -231,8 +232,9 @@ TEST(DecryptWithPadLibrary, ElementWithinTextAndEscapedLineBreaks) {
   ASSERT_NE(element.find("&#xD;\n"), std::string::npos);
   Bytes plain{1};
   std::vector<DecryptMessage> messages;
+  Sd2Library library;
   EXPECT_EQ(
-      DecryptWithPadLibrary(plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
+      DecryptWithPadLibrary(library, plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
       kOk);
   EXPECT_EQ(plain, big);
   EXPECT_TRUE(messages.empty());
@@ -267,7 +269,8 @@ TEST(DecryptWithPadLibrary, Failures) {
     SCOPED_TRACE(c.what);
     Bytes plain{1};
     std::vector<DecryptMessage> messages;
-    EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes(c.data), key, kKeyPassword, messages), c.status);
+    Sd2Library library;
+    EXPECT_EQ(DecryptWithPadLibrary(library, plain, ToBytes(c.data), key, kKeyPassword, messages), c.status);
     EXPECT_TRUE(plain.empty());
     if (c.message.empty()) {
       EXPECT_TRUE(messages.empty());
@@ -279,8 +282,9 @@ TEST(DecryptWithPadLibrary, Failures) {
   }
   Bytes plain;
   std::vector<DecryptMessage> messages;
-  EXPECT_EQ(DecryptWithPadLibrary(plain, {}, key, kKeyPassword, messages), kFail);
-  EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes(good), ReadFileBytes(KeyPath("rsa2048-b.pfx")),
+  Sd2Library library;
+  EXPECT_EQ(DecryptWithPadLibrary(library, plain, {}, key, kKeyPassword, messages), kFail);
+  EXPECT_EQ(DecryptWithPadLibrary(library, plain, ToBytes(good), ReadFileBytes(KeyPath("rsa2048-b.pfx")),
                                   kKeyPassword, messages),
             -4);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crypto_failure_message.h"
 #include "base/hex.h"
 #include "crypto/integrity_verify.h"
 #include "support/signing_material.h"
@@ -116,7 +117,9 @@ class IntegrityVerify : public ::testing::Test {
   Outcome Parse(const std::string& path, const std::string& dictionary) {
     Outcome o;
     o.result = ParseIntegrityFields(o.record, path, AsBytes(dictionary), o.verified, FormatKeySettings{},
-                                    [&](const UiMessage& m) { o.messages.push_back(m); });
+                                    [&](const CryptoFailure& f) {
+                                      o.messages.push_back(CryptoFailureMessage(f, Language::English));
+                                    });
     return o;
   }
 

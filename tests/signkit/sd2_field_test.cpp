@@ -64,7 +64,7 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
     Bytes encrypted;
     ASSERT_EQ(ParseDisplayFields(record, AsBytes(dict), &encrypted), kOk);
     EXPECT_EQ(record.SDVersion, "11");
-    FieldDecryption d = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
+    FieldDecryption d = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, MakeSd2Library);
     ASSERT_EQ(d.status, kOk);
     EXPECT_EQ(d.method, DecryptMethod::PadLibrary);
     EXPECT_TRUE(d.messages.empty());
