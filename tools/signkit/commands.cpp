@@ -78,7 +78,7 @@ std::optional<Json> ReadSpec(const std::string& path, std::string* error) {
 }
 
 const std::set<std::string> kRecordValued = {"--out", "--spec", "--seed", "--format", "--strokes", "--points",
-                                             "--hwtype"};
+                                             "--hwtype", "--format-keys"};
 const std::set<std::string> kRecordSwitches = {"--no-deflate", "--blowfish"};
 
 // A record from --spec (a JSON record description) with the command-line
