@@ -17,7 +17,7 @@ class QuietPort : public kv::UiPort {
  public:
   void ShowMessage(const kv::UiMessage&) override {}
   kv::KeyDialogAnswer RunKeyDialog(const std::string&, const std::string&) override {
-    return {true, KV_SOURCE_DIR "/tests/data/keys/rsa2048-a.key", ""};
+    return {true, KV_SOURCE_DIR "/tests/data/keys/rsa2048-a.key", kv::SecretText()};
   }
   kv::FolderAnswer PickFolder(const std::string&, std::string&) override {
     return kv::FolderAnswer::Cancel;
