@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kv::ByteSpan input(data, size);
   kv::SignatureFieldRecord record;
   bool verified = false;
-  kv::ParseIntegrityFields(record, DocumentPath(), input, verified, [](const kv::UiMessage&) {});
+  const kv::FormatKeySettings builtInKeys;
+  kv::ParseIntegrityFields(record, DocumentPath(), input, verified, builtInKeys, [](const kv::CryptoFailure&) {});
 
   kv::VerifySignedMessage(input);
   kv::SignedContent content;
@@ -45,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kv::Bytes copy(input.begin(), input.end());
   bool markerFound = false;
-  kv::CheckOwnHash(copy, markerFound);
+  kv::CheckOwnHash(copy, builtInKeys, markerFound);
   return 0;
 }

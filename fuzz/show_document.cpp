@@ -17,7 +17,7 @@ class QuietPort : public kv::UiPort {
  public:
   void ShowMessage(const kv::UiMessage&) override {}
   kv::KeyDialogAnswer RunKeyDialog(const std::string&, const std::string&) override {
-    return {true, KV_SOURCE_DIR "/tests/data/keys/rsa2048-a.key", ""};
+    return {true, KV_SOURCE_DIR "/tests/data/keys/rsa2048-a.key", kv::SecretText()};
   }
   kv::FolderAnswer PickFolder(const std::string&, std::string&) override {
     return kv::FolderAnswer::Cancel;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.language = kv::Language::English;
   kv::Session session(port, kv::StandardComponents(), options);
   session.Initialise(std::nullopt);
-  if (!session.OpenFromCommandLine(path)) return 0;
+  if (!session.OpenFromCommandLine(path).opened()) return 0;
   session.OpenKeyFile();
   kv::ShowSignatureData(session);
   kv::CheckIntegrity(session);

@@ -15,7 +15,7 @@ _keldravista_commands() {
 }
 
 _keldravista_options() {
-  local record="--out --spec --seed --format --strokes --points --hwtype --no-deflate --blowfish"
+  local record="--out --spec --seed --format --strokes --points --hwtype --no-deflate --blowfish --format-keys"
   local batch="-r --recursive --jobs --jsonl --isolate --time-limit --memory-limit"
   case $1/$2 in
     keldravista-cli/show) echo "--key --password-file --json --help $batch" ;;
@@ -23,10 +23,10 @@ _keldravista_options() {
     keldravista-cli/check) echo "--json --help $batch" ;;
     keldravista-cli/render) echo "--out --layout --key --password-file --graphs --json --help $batch" ;;
     signkit/keygen) echo "--out --name --bits --seed --password-file" ;;
-    signkit/pdf | signkit/tiff) echo "--spec --out --seed --key --cert" ;;
+    signkit/pdf | signkit/tiff) echo "--spec --out --seed --key --cert --format-keys" ;;
     signkit/record) echo "$record" ;;
     signkit/container) echo "$record --biometric --serial --machine --encrypt --key" ;;
-    signkit/inspect) echo "--in" ;;
+    signkit/inspect) echo "--in --format-keys" ;;
     signkit/demo) echo "--out --seed" ;;
   esac
 }
@@ -75,6 +75,7 @@ _keldravista() {
     keldravista-cli/*/--out | signkit/keygen/--out | signkit/demo/--out) _keldravista_folders "$cur"; return ;;
     signkit/*/--out | signkit/inspect/--in) _keldravista_files "$cur"; return ;;
     signkit/*/--spec) _keldravista_files "$cur" json; return ;;
+    signkit/*/--format-keys) _keldravista_files "$cur" ini; return ;;
     signkit/*/--key) _keldravista_files "$cur" pem key; return ;;
     signkit/*/--cert) _keldravista_files "$cur" crt pem; return ;;
     signkit/*/--encrypt) mapfile -t COMPREPLY < <(compgen -W "rsa standard" -- "$cur"); return ;;

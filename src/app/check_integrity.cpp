@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/crypto_failure_message.h"
 #include "app/messenger.h"
 #include "base/read_only_file.h"
 #include "base/utf.h"
@@ -21,8 +22,8 @@ std::string Readable(std::string_view text) { return Utf16ToUtf8(DecodePdfTextSt
 // Verifies every signed signature field on a page; returns how many had a
 // signature dictionary to check. A Cancel while hashing ends the walk with
 // the fields checked until then, and the cancelled field untold.
-int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messenger,
-                   IntegrityCheckResult& result) {
+int CheckPdfFields(const IntegrityCheckContext& context, const FormatKeySettings& keys,
+                   const Messenger& messenger, IntegrityCheckResult& result) {
   DocumentEngine* engine = context.documentEngine;
   if (engine == nullptr) return 0;
   const std::int32_t count = engine->FormFieldCount();
@@ -43,9 +44,9 @@ int CheckPdfFields(const IntegrityCheckContext& context, const Messenger& messen
       return !cancelled;
     };
     ParseIntegrityFields(
-        record, context.documentPath, AsBytes(value), verified,
-        [&port, &cancelled](const UiMessage& message) {
-          if (!cancelled) port.ShowMessage(message);
+        record, context.documentPath, AsBytes(value), verified, keys,
+        [&port, &context, &cancelled](const CryptoFailure& failure) {
+          if (!cancelled) port.ShowMessage(CryptoFailureMessage(failure, context.language));
         },
         progress);
     if (cancelled) {
@@ -82,12 +83,13 @@ DocumentVerdict Tell(const Messenger& messenger, DocumentVerdict verdict, Messag
 }
 
 // The own hash is taken over the whole file, read from it in large pieces.
-DocumentVerdict CheckWholeDocument(const std::string& path, const Messenger& messenger) {
+DocumentVerdict CheckWholeDocument(const std::string& path, const FormatKeySettings& keys,
+                                   const Messenger& messenger) {
   using enum DocumentVerdict;
   std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
   if (!file || file->size() == 0) return Tell(messenger, Error, MessageId::PdfUnreadable, BoxIcon::Stop);
   bool markerFound = false;
-  Status status = CheckOwnHash(*file, markerFound, ProgressTo(messenger.port));
+  Status status = CheckOwnHash(*file, keys, markerFound, ProgressTo(messenger.port));
   if (status == kOwnHashStopped) return Cancelled;
   if (status == kOwnHashUnreadable) return Tell(messenger, Error, MessageId::PdfUnreadable, BoxIcon::Stop);
   if (status == kOwnHashNoMarker) return Tell(messenger, NotSigned, MessageId::NotSigned, BoxIcon::Exclamation);
@@ -129,11 +131,13 @@ IntegrityCheckResult CheckIntegrity(const IntegrityCheckContext& context, UiPort
     messenger.Tell(MessageId::NoDocumentLoaded, BoxIcon::Information);
     return result;
   }
+  const FormatKeySettings builtInKeys;
+  const FormatKeySettings& keys = context.formatKeys ? *context.formatKeys : builtInKeys;
   if (context.isPdfDocument) {
     result.verdict = DocumentVerdict::FieldsChecked;
-    if (CheckPdfFields(context, messenger, result) > 0 || result.verdict == DocumentVerdict::Cancelled)
+    if (CheckPdfFields(context, keys, messenger, result) > 0 || result.verdict == DocumentVerdict::Cancelled)
       return result;
-    result.verdict = CheckWholeDocument(context.documentPath, messenger);
+    result.verdict = CheckWholeDocument(context.documentPath, keys, messenger);
   }
   if (context.isTiffDocument) result.verdict = CheckTiffDocument(context, messenger);
   return result;

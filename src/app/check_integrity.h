@@ -10,6 +10,7 @@
 
 #include "app/string_table.h"
 #include "app/ui_port.h"
+#include "crypto/format_keys.h"
 #include "crypto/range_coverage.h"
 
 namespace kv {
@@ -28,6 +29,7 @@ struct IntegrityCheckContext {
   TiffSeal* tiffSeal = nullptr;
   const GlobalBlock* tiffImage = nullptr;  // the open TIFF's bytes
   Language language = Language::English;   // of the messages
+  const FormatKeySettings* formatKeys = nullptr;  // the session's; null: the built-in keys
 };
 
 // One verified PDF field, with the texts its message showed (UTF-8).

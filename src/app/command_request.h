@@ -4,34 +4,34 @@
 // keeps the window's state; a command reads its own request, so the window
 // may go on changing its state while a command runs on another thread.
 #include <string>
+#include <utility>
 
-#include "base/bytes.h"
-#include "base/utf.h"
+#include "app/path_lengths.h"
+#include "base/secret.h"
 
 namespace kv {
 
 struct CommandKey {
   std::string path;
-  std::string password;
+  SecretText password;
 
   CommandKey() = default;
-  CommandKey(const std::string& keyPath, const std::string& keyPassword)
-      : path(keyPath), password(keyPassword) {}
-  // Copied, never moved: a moved-from short password would stay behind in
-  // its small-string buffer, a copy is wiped with its owner.
-  CommandKey(const CommandKey&) = default;
+  CommandKey(std::string keyPath, SecretText keyPassword)
+      : path(std::move(keyPath)), password(std::move(keyPassword)) {}
+  // A request is copied when a command adds the key the dialog gave; the
+  // copy holds its own secret, wiped with it.
+  CommandKey(const CommandKey& other) : path(other.path), password(other.password.Copy()) {}
   CommandKey& operator=(const CommandKey& other) {
     if (this != &other) {
-      SecureWipe(password);
       path = other.path;
-      password = other.password;
+      password = other.password.Copy();
     }
     return *this;
   }
-  ~CommandKey() { SecureWipe(password); }
+  CommandKey(CommandKey&&) noexcept = default;
+  CommandKey& operator=(CommandKey&&) noexcept = default;
 
-  // A path of 3 characters or fewer is no key at all.
-  bool Chosen() const { return CharacterCount(path) > 3; }
+  bool Chosen() const { return NamesAFile(path); }
 };
 
 struct CommandRequest {

@@ -52,7 +52,7 @@ bool IsPdfFile(const std::string& path) { return IsPdfHead(ReadHead(path, kDocum
 bool IsTiffFile(const std::string& path) { return IsTiffHead(ReadHead(path, 4)); }
 
 bool ReadFileToGlobal(const std::string& path, GlobalBlock& block, SharedDocuments* documents) {
-  if (CharacterCount(path) < 4) return false;
+  if (!NamesAFile(path)) return false;
   std::shared_ptr<OpenedDocument> document = OpenShared(documents, path);
   if (!document || document->size() == 0) return false;
   block = GlobalBlock(std::move(document));
@@ -69,9 +69,9 @@ std::string ExtractedPdfPath(const std::string& tiffPath) {
   return tiffPath.substr(0, nameStart) + name + ".pdf";
 }
 
-int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
-                      std::string& writtenPath, const ByteProgress& progress) {
-  if (pdf.empty()) return -1;
+ExtractedPdfWrite WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
+                                    std::string& writtenPath, const ByteProgress& progress) {
+  if (pdf.empty()) return ExtractedPdfWrite::NothingToWrite;
   // The signing side stores the PDF with its header line broken by a 'Z'.
   if (pdf.size() > 9 && pdf[8] == 'Z') pdf[8] = '\n';
 
@@ -83,17 +83,17 @@ int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messe
                             : attempt == 1 ? stem + "-extracted.pdf"
                                            : stem + "-extracted-" + std::to_string(attempt) + ".pdf";
     std::optional<StagedFile::Placed> placed = CreateNew(candidate, pdf, meter);
-    if (!placed) return kExtractedPdfStopped;
+    if (!placed) return ExtractedPdfWrite::Stopped;
     StagedFile::Placed result = *placed;
     if (result == StagedFile::Placed::Ok ||
         (result == StagedFile::Placed::Exists && FileHolds(candidate, pdf))) {
       writtenPath = candidate;
-      return 0;
+      return ExtractedPdfWrite::Written;
     }
     if (result == StagedFile::Placed::Failed) break;
   }
   messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
-  return -3;
+  return ExtractedPdfWrite::NotStored;
 }
 
 }  // namespace kv

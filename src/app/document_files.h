@@ -36,11 +36,11 @@ std::string ExtractedPdfPath(const std::string& tiffPath);
 // feed). A file already at `path` is never replaced: holding the same bytes
 // it is used as it is, else the PDF goes under a free name beside it
 // ("scan-extracted.pdf", "scan-extracted-2.pdf", ...). `writtenPath` gets the
-// path used. 0 written; -1 nothing to write; -3 the file could not be written
-// (message 2029, a warning in an ordinary box); kExtractedPdfStopped when
-// `progress` answered to stop, and then nothing is left at any of the names.
-inline constexpr int kExtractedPdfStopped = -4;
-int WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
-                      std::string& writtenPath, const ByteProgress& progress = {});
+// path used. NotStored (after message 2029, a warning in an ordinary box) when
+// the file could not be written; Stopped when `progress` answered to stop, and
+// then nothing is left at any of the names.
+enum class ExtractedPdfWrite { Written, NothingToWrite, NotStored, Stopped };
+ExtractedPdfWrite WriteExtractedPdf(const std::string& path, Bytes pdf, const Messenger& messenger,
+                                    std::string& writtenPath, const ByteProgress& progress = {});
 
 }  // namespace kv

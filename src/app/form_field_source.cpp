@@ -4,18 +4,17 @@
 
 namespace kv {
 
-int PrepareFormFields(DocumentEngine* engine, const std::string& path) {
-  if (CharacterCount(path) < 4) return -2;
-  if (engine == nullptr) return -3;
-  if (engine->LoadFromFile(path) != 1) return -4;
-  if (engine->IsEncrypted() != 0 && engine->UnlockForReading() != 1) return -4;
+FieldWalk PrepareFormFields(DocumentEngine* engine, const std::string& path) {
+  if (!NamesAFile(path)) return FieldWalk::NoFilePath;
+  if (engine == nullptr) return FieldWalk::NoEngine;
+  if (!Loaded(engine->LoadFromFile(path))) return FieldWalk::NotLoaded;
+  if (engine->IsEncrypted() != 0 && !Loaded(engine->UnlockForReading())) return FieldWalk::NotLoaded;
   engine->SetCoordinateOrigin(kOriginTopLeft);
-  return 0;
+  return FieldWalk::Ready;
 }
 
-int CountSignatureFormFields(DocumentEngine* engine, const std::string& path) {
-  int prepared = PrepareFormFields(engine, path);
-  if (prepared != 0) return prepared;
+std::optional<int> CountSignatureFormFields(DocumentEngine* engine, const std::string& path) {
+  if (PrepareFormFields(engine, path) != FieldWalk::Ready) return std::nullopt;
   int count = 0;
   std::int32_t fields = engine->FormFieldCount();
   for (std::int32_t field = 1; field <= fields; ++field)

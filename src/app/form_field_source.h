@@ -1,20 +1,23 @@
 #pragma once
 // Signature form fields read through the document engine: the fields whose
 // value is the source text of a signature dictionary.
+#include <optional>
 #include <string>
 
 #include "components/document_engine.h"
 
 namespace kv {
 
-// Loads `path` into the engine for a walk over its fields: kOk (0), or -2
-// for a path of fewer than 4 characters, -3 without an engine, -4 when the
-// document does not load or cannot be read.
-int PrepareFormFields(DocumentEngine* engine, const std::string& path);
+// Whether a walk over a document's form fields can start, and why not.
+enum class FieldWalk { Ready, NoFilePath, NoEngine, NotLoaded };
 
-// The number of signature form fields; the negative codes of
-// PrepareFormFields when the document cannot be walked.
-int CountSignatureFormFields(DocumentEngine* engine, const std::string& path);
+// Loads `path` into the engine for a walk over its fields. NotLoaded when the
+// document does not load or its fields cannot be read.
+FieldWalk PrepareFormFields(DocumentEngine* engine, const std::string& path);
+
+// The number of signature form fields; nullopt when the document cannot be
+// walked.
+std::optional<int> CountSignatureFormFields(DocumentEngine* engine, const std::string& path);
 
 // A field the walks visit: a signature field shown on a page.
 bool IsVisibleSignatureField(DocumentEngine& engine, std::int32_t field);

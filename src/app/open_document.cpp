@@ -37,7 +37,7 @@ OpenResult LoadTiff(Session& session, const std::string& path) {
 // it cannot read.
 OpenResult LoadPdf(Session& session, const std::string& path, MessageId unreadable) {
   std::int32_t loaded = session.documentEngine ? session.documentEngine->LoadFromFile(path) : 0;
-  if (loaded == 1) return {OpenOutcome::Opened};
+  if (Loaded(loaded)) return {OpenOutcome::Opened};
   session.Tell(unreadable, BoxIcon::Stop);
   if (loaded != kLoadNeedsPassword) return OpenResult::Fail(OpenFailure::PdfUnreadable);
   return Fail(session, OpenFailure::PdfNeedsPassword, MessageId::NeedsPassword);
@@ -59,7 +59,6 @@ void ShowLoaded(Session& session) {
   session.documentView->Refresh(0);
   session.windowTitle = session.documentPath;
   session.documentLoaded = true;
-  session.UpdateReady();
   session.UpdateButtons();
 }
 
@@ -75,7 +74,7 @@ OpenResult Session::OpenFromCommandLine(const std::string& path) {
   }
   OpenResult loaded = isPdfDocument ? LoadPdf(*this, path, MessageId::PdfEngineLoadFailed) : LoadTiff(*this, path);
   if (!loaded.opened()) return loaded;
-  if (!documentView || documentView->LoadDocument(path) != 0)
+  if (!documentView || !Displayed(documentView->LoadDocument(path)))
     return Fail(*this, OpenFailure::DisplayFailed, MessageId::PdfDisplayLoadFailed, BoxIcon::Information);
   documentPath = path;
   ShowLoaded(*this);
@@ -91,7 +90,6 @@ OpenResult OpenDocument(Session& session) {
   session.documentLoaded = false;
   session.isPdfDocument = false;
   session.isTiffDocument = false;
-  session.readyToShow = false;
   session.UpdateButtons();
 
   // One extraction at most: a TIFF whose PDF is again a TIFF is no document.
@@ -116,15 +114,15 @@ OpenResult OpenDocument(Session& session) {
     std::optional<Bytes> pdf = EmbeddedPdf(session);
     if (!pdf) break;  // the TIFF itself is shown
     std::string written;
-    const int write = WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
+    const ExtractedPdfWrite write = WriteExtractedPdf(ExtractedPdfPath(session.documentPath), std::move(*pdf),
                                         session.messenger(), written, ProgressTo(session.port));
-    if (write == kExtractedPdfStopped) {
+    if (write == ExtractedPdfWrite::Stopped) {
       // The TIFF is let go too: a cancelled open leaves no document loaded.
       session.tiffImage.Free();
       session.isTiffDocument = false;
       return {OpenOutcome::Cancelled};
     }
-    if (write != 0) return Fail(session, OpenFailure::ExtractedPdfNotSaved, MessageId::ExtractedPdfNotSaved);
+    if (write != ExtractedPdfWrite::Written) return Fail(session, OpenFailure::ExtractedPdfNotSaved, MessageId::ExtractedPdfNotSaved);
     session.documentPath = written;
     session.isTiffDocument = false;
     extracted = true;
@@ -133,7 +131,7 @@ OpenResult OpenDocument(Session& session) {
   if (session.isPdfDocument) {
     if (OpenResult pdf = LoadPdf(session, session.documentPath, MessageId::DocumentEngineLoadFailed); !pdf.opened()) return pdf;
   }
-  if (session.documentView->LoadDocument(session.documentPath) != 0)
+  if (!Displayed(session.documentView->LoadDocument(session.documentPath)))
     return Fail(session, OpenFailure::DisplayFailed, MessageId::DisplayLoadFailed);
   ShowLoaded(session);
   return {OpenOutcome::Opened};

@@ -5,7 +5,6 @@
 namespace kv {
 namespace {
 
-
 constexpr int kNoModel = -1;
 constexpr int kModelFromCaller = -2;
 

@@ -9,7 +9,6 @@
 namespace kv {
 namespace {
 
-
 constexpr int kDefaultPadType = 2;
 constexpr int kMultiModelPadType = 30;
 constexpr int kLcdModelOffset = 10;

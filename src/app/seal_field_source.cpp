@@ -8,7 +8,6 @@
 namespace kv {
 namespace {
 
-
 bool HasEncryptedRecord(ByteSpan record) {
   auto header = ParseRecordHeader(record);
   return header && (header->flags & FLAG_ENCRYPTED) != 0;
@@ -16,10 +15,11 @@ bool HasEncryptedRecord(ByteSpan record) {
 
 }  // namespace
 
-int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Messenger& messenger) {
-  if (seal == nullptr) return -3;
+std::optional<int> CountEncryptedSealFields(PdfSeal2* seal, const std::string& path,
+                                            const Messenger& messenger) {
+  if (seal == nullptr) return std::nullopt;
   std::int32_t fields = 0;
-  if (!Succeeded(seal->GetFieldCount(path, fields))) return -1;
+  if (!Succeeded(seal->GetFieldCount(path, fields))) return std::nullopt;
   if (fields > kMaxSealFields) {
     messenger.Tell(MessageId::TooManySignatureFields, BoxIcon::Exclamation, {fields, kMaxSealFields});
     fields = kMaxSealFields;
@@ -28,7 +28,7 @@ int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Mess
   for (std::int32_t index = 0; index < fields; ++index) {
     Bytes record;
     std::int32_t size = -1;
-    if (!Succeeded(seal->GetFieldData(path, index, record, size))) return -2;
+    if (!Succeeded(seal->GetFieldData(path, index, record, size))) return std::nullopt;
     if (HasEncryptedRecord(record)) ++count;
   }
   return count;

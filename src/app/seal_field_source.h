@@ -2,6 +2,7 @@
 // Signatures of the PDF seal component: the fields whose stored record is
 // still encrypted, found by their ordinal among such fields and decrypted with
 // the operator's key. Shared by the show and the export commands.
+#include <optional>
 #include <string>
 
 #include "app/messenger.h"
@@ -19,9 +20,9 @@ namespace kv {
 inline constexpr int kMaxSealFields = 200;
 
 // The number of seal fields whose record has FLAG_ENCRYPTED among the first
-// kMaxSealFields (message 2100 when the document has more); negative when the
-// component is missing (-3) or one of its calls fails (-1, -2).
-int CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Messenger& messenger);
+// kMaxSealFields (message 2100 when the document has more); nullopt when the
+// component is missing or one of its calls fails.
+std::optional<int> CountEncryptedSealFields(PdfSeal2* seal, const std::string& path, const Messenger& messenger);
 
 struct SealFieldSignature {
   bool queryFailed = false;  // a component call failed while looking

@@ -6,11 +6,21 @@
 #include "components/libtiff_tiff_seal.h"
 #include "components/qpdf_document_engine.h"
 #include "components/qpdf_pdf_seal.h"
+#include "components/sd2_library.h"
 #include "crypto/format_keys.h"
 
 namespace kv {
 namespace {
 
+// The [FormatKeys] settings of `settingsPath`, each bad one told once. Without
+// a settings file the built-in keys hold.
+FormatKeySettings ReadFormatKeys(const std::string& settingsPath, const Messenger& messenger) {
+  IniFile ini = IniFile::Load(settingsPath).value_or(IniFile{});
+  std::vector<std::string> problems;
+  FormatKeySettings keys = FormatKeySettings::FromIni(ini, problems);
+  for (const std::string& problem : problems) messenger.TellText(problem, BoxIcon::Exclamation);
+  return keys;
+}
 
 // The components the caller gave, else ours.
 PadComponents SessionPads(UiPort& port, std::optional<PadComponents>& given, const std::string& settingsPath) {
@@ -33,18 +43,21 @@ SessionComponents StandardComponents(std::unique_ptr<DocumentDisplay> view) {
 Session::Session(UiPort& port, SessionComponents components, SessionOptions options)
     : port(port),
       options(std::move(options)),
+      formatKeys(ReadFormatKeys(this->options.settingsPath, Messenger{port, this->options.language})),
       padCapture(SessionPads(port, components.pads, this->options.settingsPath),
                  Messenger{port, this->options.language}),
       documentEngine(std::move(components.documentEngine)),
       pdfSeal(std::move(components.pdfSeal)),
       tiffSeal(std::move(components.tiffSeal)),
       documentView(std::move(components.documentView)),
+      padLibrary(components.padLibrary ? std::move(components.padLibrary)
+                                       : PadLibraryFactory(MakeSd2Library)),
       documents(components.documents ? std::move(components.documents) : std::make_shared<SharedDocuments>()),
       padOptionsFile(std::move(components.padOptionsFile)) {
   if (this->options.useProfile) {
     ProfileSettings profile(this->options.settingsPath);
     keyFilePath = profile.ReadString("Keyfile");
-    if (CharacterCount(keyFilePath) <= 3) keyFilePath = kNoKeyPath;
+    if (!NamesAFile(keyFilePath)) keyFilePath = kNoKeyPath;
     documentPath = profile.ReadString("LastPDF");
   } else {
     keyFilePath = kNoKeyPath;
@@ -54,7 +67,6 @@ Session::Session(UiPort& port, SessionComponents components, SessionOptions opti
   padConfigured_ = padCapture.HasComponents() &&
                    (components.pads.has_value() || port.OffersScreenPad() ||
                     !ScriptedPadRecord(this->options.settingsPath).empty());
-  InstallFormatKeys();
 }
 
 Session::~Session() {
@@ -69,14 +81,6 @@ Session::~Session() {
     profile.WriteString("LastPDF", documentPath);
     profile.WriteInt("ShowStats", showStats ? 1 : 0);
   }
-  SecureWipe(keyPassword);
-}
-
-void Session::InstallFormatKeys() {
-  // Without a settings file the built-in keys hold.
-  IniFile ini = IniFile::Load(options.settingsPath).value_or(IniFile{});
-  for (const std::string& problem : InstallFormatKeySettings(ini))
-    messenger().TellText(problem, BoxIcon::Exclamation);
 }
 
 void Session::Initialise(const std::optional<std::string>& commandLineDocument) {
@@ -93,13 +97,9 @@ void Session::Initialise(const std::optional<std::string>& commandLineDocument) 
   if (commandLineDocument && !commandLineDocument->empty()) {
     if (!OpenFromCommandLine(*commandLineDocument).opened()) return;
   }
-  if (CharacterCount(keyFilePath) < 4) keyFilePath.clear();
-  if (CharacterCount(documentPath) < 4) documentPath.clear();
-  if (CharacterCount(keyPassword) < 2) {
-    SecureWipe(keyPassword);
-    keyPassword.clear();
-  }
-  UpdateReady();
+  if (!NamesAFile(keyFilePath)) keyFilePath.clear();
+  if (!NamesAFile(documentPath)) documentPath.clear();
+  if (CharacterCount(keyPassword.view()) < kShortestPassword) keyPassword.Clear();
   UpdateButtons();
 }
 

@@ -12,17 +12,20 @@
 #include "app/command_request.h"
 #include "app/messenger.h"
 #include "app/pad_capture.h"
+#include "app/path_lengths.h"
 #include "app/settings.h"
 #include "app/string_table.h"
 #include "app/ui_port.h"
 #include "base/bytes.h"
-#include "base/utf.h"  // CharacterCount: lengths of paths and passwords count characters
+#include "base/secret.h"
 #include "components/document_display.h"
 #include "components/document_engine.h"
 #include "components/global_block.h"
 #include "components/pdf_seal.h"
 #include "components/shared_documents.h"
 #include "components/tiff_seal.h"
+#include "crypto/format_keys.h"
+#include "crypto/pad_library.h"
 
 namespace kv {
 
@@ -33,6 +36,9 @@ struct SessionComponents {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  // Opens signature data of version "11"; without one the session uses our
+  // SD2 library.
+  PadLibraryFactory padLibrary;
   // The opened document the components share; the session holds an open
   // TIFF through it too.
   std::shared_ptr<SharedDocuments> documents = std::make_shared<SharedDocuments>();
@@ -59,8 +65,8 @@ struct SessionOptions {
   Language language = LanguageFromLocale();
 };
 
-// The placeholder for a key path that was never chosen: short enough to count
-// as no path at all wherever a path of 3 characters or fewer is absent.
+// The placeholder for a key path that was never chosen: too short to name a
+// file (NamesAFile).
 inline constexpr const char* kNoKeyPath = "/";
 
 class Session {
@@ -78,7 +84,6 @@ class Session {
   // in a TIFF). Failed after a message when it cannot be opened.
   OpenResult OpenFromCommandLine(const std::string& path);
 
-  void UpdateReady() { readyToShow = keyLoaded && documentLoaded; }
   void UpdateButtons();
 
   // Whether the viewing dialog offers the capture of a reference signature:
@@ -93,7 +98,7 @@ class Session {
   std::optional<CommandKey> ChooseKey();
 
   // A command's request from what the window holds now.
-  CommandRequest Request() const { return {documentPath, CommandKey(keyFilePath, keyPassword), showStats}; }
+  CommandRequest Request() const { return {documentPath, CommandKey(keyFilePath, keyPassword.Copy()), showStats}; }
 
   // Shows string `id` with the caption string, formatted with `args`.
   void Tell(MessageId id, BoxIcon icon, const std::vector<MessageArg>& args = {},
@@ -104,16 +109,18 @@ class Session {
 
   UiPort& port;
   const SessionOptions options;
+  // The [FormatKeys] overrides of this session's settings, read once at the
+  // start; every command decrypts and verifies with them.
+  const FormatKeySettings formatKeys;
   PadCapture padCapture;
 
   // What the commands read and write, named as the window's members.
   std::string documentPath;
   std::string keyFilePath;
-  std::string keyPassword;
+  SecretText keyPassword;
   bool showStats = false;
   bool documentLoaded = false;
   bool keyLoaded = false;
-  bool readyToShow = false;
   bool isPdfDocument = false;
   bool isTiffDocument = false;
   GlobalBlock tiffImage;
@@ -126,6 +133,7 @@ class Session {
   std::unique_ptr<PdfSeal2> pdfSeal;
   std::unique_ptr<TiffSeal> tiffSeal;
   std::unique_ptr<DocumentDisplay> documentView;
+  const PadLibraryFactory padLibrary;
   const std::shared_ptr<SharedDocuments> documents;
   std::string padOptionsFile;
 
@@ -137,8 +145,6 @@ class Session {
   bool exportButtonEnabled = false;
 
  private:
-  void InstallFormatKeys();
-
   bool padConfigured_ = false;
 };
 

@@ -12,6 +12,7 @@ IntegrityCheckResult CheckIntegrity(Session& session, const CommandRequest& requ
   context.tiffSeal = session.tiffSeal.get();
   context.tiffImage = &session.tiffImage;
   context.language = session.options.language;
+  context.formatKeys = &session.formatKeys;
   return CheckIntegrity(context, session.port);
 }
 

@@ -4,21 +4,16 @@
 #include "crypto/key_file.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 void Session::OpenKeyFile() {
   keyLoaded = false;
   LoadKey();
-  UpdateReady();
   UpdateButtons();
 }
 
 std::optional<CommandKey> Session::ChooseKey() {
   if (!LoadKey()) return std::nullopt;
-  return CommandKey(keyFilePath, keyPassword);
+  return CommandKey(keyFilePath, keyPassword.Copy());
 }
 
 bool Session::LoadKey() {
@@ -27,13 +22,10 @@ bool Session::LoadKey() {
   if (!answer.accepted) {
     keyLoaded = false;
     keyFilePath.clear();
-    SecureWipe(keyPassword);
-    keyPassword.clear();
-    SecureWipe(answer.password);
+    keyPassword.Clear();
     return false;
   }
   keyFilePath = std::move(answer.path);
-  SecureWipe(keyPassword);
   keyPassword = std::move(answer.password);
   if (options.useProfile) ProfileSettings(options.settingsPath).WriteString("Keyfile", keyFilePath);
 
@@ -44,7 +36,7 @@ bool Session::LoadKey() {
     return false;
   }
   keyLoaded = true;
-  if (CheckKeyPassword(keyPassword, keyFilePath, isPfx) != kOk) {
+  if (CheckKeyPassword(keyPassword.view(), keyFilePath, isPfx) != kOk) {
     Tell(MessageId::WrongPassword, BoxIcon::Stop);
     keyLoaded = false;
     return false;

@@ -29,7 +29,8 @@ std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job
     session.Tell(MessageId::BiometricDataUnreadable, BoxIcon::Stop, {name});
     return std::nullopt;
   }
-  FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
+  FieldDecryption decryption =
+      DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, session.padLibrary);
   if (decryption.stage == DecryptStage::KeyLoad) {
     session.messenger().TellAll(decryption.messages);
     return ShowOutcome::NoKey;
@@ -72,9 +73,9 @@ std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job
 
 ShowResult ShowFormFields(Session& session, const CommandRequest& job) {
   ShowResult shown;
-  if (PrepareFormFields(session.documentEngine.get(), job.documentPath) != 0) return shown;
+  if (PrepareFormFields(session.documentEngine.get(), job.documentPath) != FieldWalk::Ready) return shown;
   DocumentEngine& engine = *session.documentEngine;
-  CommandKeys keys(job.key.path, job.key.password);
+  CommandKeys keys(job.key.path, job.key.password.Copy(), session.formatKeys);
   const std::int32_t fields = engine.FormFieldCount();
   for (std::int32_t field = 1; field <= fields; ++field) {
     if (!IsVisibleSignatureField(engine, field)) continue;

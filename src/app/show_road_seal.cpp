@@ -7,7 +7,7 @@
 namespace kv {
 
 ShowResult ShowSealFields(Session& session, const CommandRequest& job, int count) {
-  CommandKeys keys(job.key.path, job.key.password);
+  CommandKeys keys(job.key.path, job.key.password.Copy(), session.formatKeys);
   SealFieldCursor cursor;
   ShowResult shown;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {

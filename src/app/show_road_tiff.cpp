@@ -5,7 +5,7 @@
 namespace kv {
 
 ShowResult ShowTiffSignatures(Session& session, const CommandRequest& job, const TiffSignatureCount& count) {
-  CommandKeys keys(job.key.path, job.key.password);
+  CommandKeys keys(job.key.path, job.key.password.Copy(), session.formatKeys);
   int modelNumber = 0;
   ShowResult shown;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {

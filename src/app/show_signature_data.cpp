@@ -18,8 +18,9 @@ bool EndsWithPem(std::string_view path) {
 }
 
 ShowResult ShowPdf(Session& session, const CommandRequest& job) {
-  int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), job.documentPath, session.messenger());
-  if (sealFields > 0) return ShowSealFields(session, job, sealFields);
+  std::optional<int> sealFields =
+      CountEncryptedSealFields(session.pdfSeal.get(), job.documentPath, session.messenger());
+  if (sealFields > 0) return ShowSealFields(session, job, *sealFields);
   if (CountSignatureFormFields(session.documentEngine.get(), job.documentPath) == 0) {
     session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return {ShowOutcome::NoSignatures};

@@ -8,6 +8,7 @@ int ShowSignatureDialog(Session& session, SignatureView view) {
   view.compare = false;
   view.reference.clear();
   view.padConfigured = session.PadConfigured();
+  view.formatKeys = &session.formatKeys;
   int result = session.port.ShowSignature(view);
   if (result != kViewCaptureRequested) return result;
 

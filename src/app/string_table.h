@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "app/message_format.h"
+#include "base/language.h"
 #include "base/message_id.h"
 
 namespace kv {
-
-enum class Language { English, German };
 
 // German for "de", "de_DE.UTF-8", "de@euro", ...; English for anything else.
 Language LanguageFromLocaleName(std::string_view name);

@@ -31,10 +31,13 @@
 #include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "base/message_id.h"
+#include "base/secret.h"
 #include "biometric/signature_info.h"
 #include "components/pad_input.h"
 
 namespace kv {
+
+class FormatKeySettings;
 
 enum class BoxIcon { Stop, Information, Exclamation };
 
@@ -49,7 +52,7 @@ struct UiMessage {
 struct KeyDialogAnswer {
   bool accepted = false;
   std::string path;
-  std::string password;
+  SecretText password;
 };
 
 enum class FolderAnswer { Ok, Cancel, NoFileSystemPath };
@@ -63,6 +66,9 @@ struct SignatureView {
   bool compare = false;   // comparison layout with `reference`
   Bytes reference;
   bool padConfigured = false;  // a pad can capture a reference: the capture button shows
+  // The session's format keys, for records whose points are enciphered with
+  // the point key; null: the built-in keys. They outlive the call.
+  const FormatKeySettings* formatKeys = nullptr;
 };
 
 // Results of the viewing dialog.

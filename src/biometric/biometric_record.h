@@ -46,29 +46,4 @@ struct BiometricRecordHeader {
 // The header of `record`, or nullopt when it is shorter than a header.
 std::optional<BiometricRecordHeader> ParseRecordHeader(ByteSpan record);
 
-// Raw readers. Each answers 1 on success; -2 for an empty record, -3 for one
-// below the reader's minimum size, -4 when no output was given.
-
-struct RecordFirstWords {
-  std::uint32_t format = 0;
-  std::uint32_t second = 0;
-};
-// Needs more than 8 bytes.
-int ReadRecordFirstWords(ByteSpan record, RecordFirstWords* out);
-
-// The five 32-bit words at offsets 8, 12, 16, 20, 24 and the 16-bit word at 28
-// (the first two payload bytes). Needs more than 30 bytes.
-struct RecordHeaderWords {
-  std::uint32_t words[5] = {};
-  std::uint16_t tail = 0;
-};
-int ReadRecordHeaderWords(ByteSpan record, RecordHeaderWords* out);
-
-// Payload readers: answer 1, or -61 (no record), -62 (empty), -63 (fewer than
-// 32 bytes), -64 (no output given); the output is emptied on every failure.
-// The payload is the bytes from offset 28 to the end.
-int ReadRecordPayload(const Bytes* record, Bytes* out);
-// The whole record through HexToBytes; also -65 when that gives nothing.
-int ReadRecordPayloadHex(const Bytes* record, Bytes* out);
-
 }  // namespace kv

@@ -31,8 +31,6 @@ std::optional<Bytes> Decipher(ByteSpan payload, FormatCiphers& ciphers) {
 
 void CopyHeaderValues(const BiometricRecordHeader& h, CRawData& target) {
   target.hwType = h.hwType;
-  target.valueA = h.valueA;
-  target.valueB = h.valueB;
   target.valueC = h.valueC;
   target.valueD = h.valueD;
   target.sampleInterval = h.sampleInterval;
@@ -81,7 +79,8 @@ std::optional<std::vector<BiometricPoint>> Decode(CRawData& target, ByteSpan rec
   ByteSpan payload = record.subspan(kRecordHeaderSize);
   Bytes deciphered;
   if (header->flags & FLAG_BLOWFISH) {
-    FormatCiphers ownCiphers;
+    const FormatKeySettings builtInKeys;
+    FormatCiphers ownCiphers(builtInKeys);
     auto plain = Decipher(payload, ciphers ? *ciphers : ownCiphers);
     if (!plain) return std::nullopt;
     deciphered = std::move(*plain);

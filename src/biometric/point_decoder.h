@@ -18,8 +18,9 @@ namespace kv {
 // `target`, and a format-8 record gets its word at offset 26 zeroed in place.
 // `outResult` is kOk with an array; otherwise nullopt with kFail (no header,
 // no deflated stream, Blowfish failure, counts the stream cannot hold) or the
-// inflate result (-2). `ciphers`, when given, keeps the point cipher's key
-// schedule for the command's further records.
+// inflate result (-2). `ciphers`, when given, holds the point key of the
+// session's format keys and keeps its key schedule for the command's further
+// records; without them the built-in point key deciphers.
 std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
                                                         std::span<std::uint8_t> record,
                                                         Status& outResult,

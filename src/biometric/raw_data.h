@@ -2,7 +2,6 @@
 // The pen points of one signature with the header values and the figures
 // derived from them when the points are loaded.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,41 +22,23 @@ struct BiometricPoint {
 static_assert(sizeof(BiometricPoint) == 16, "point arrays are walked as 16-byte records");
 
 // The plain figures of a point set; the defaults stand until a record is decoded.
-struct _tagIMPORTANCE {
+struct PointSetFigures {
   int penUpCount = 0;
   int penDownCount = 0;
   std::uint32_t duration = 0;  // sum of the time steps, modulo 2^32
-  double pathAccumulator = 0.0;
   int sampleInterval = 4;
-  double valueA = 1000.0;
-  double valueB = 1000.0;
   double valueC = 2150.0;
   double valueD = 1700.0;
   int hwType = 6;
 };
 
-struct StrokeMinimum {
-  std::uint32_t x = 0xffffffffu;
-  std::uint32_t y = 0xffffffffu;
-};
-
-// Empty when it spans no area, like a GDI rectangle.
-struct RangeRect {
-  std::int64_t left = 0;
-  std::int64_t top = 0;
-  std::int64_t right = 0;
-  std::int64_t bottom = 0;
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-};
-
-class CRawData : public _tagIMPORTANCE, public CZCompression {
+class CRawData : public PointSetFigures, public CZCompression {
  public:
+  // The duration stops at the first point of the stroke after this many.
   static constexpr std::size_t kMaxStrokes = 800;
-  static constexpr std::size_t kVelocityRange = 2;  // index into `ranges`
 
   // Replaces the points by a copy of `source`, counts them and computes the
-  // stroke table, the duration and the velocity range. kFail when `source` is
-  // empty (the object is cleared all the same).
+  // duration. kFail when `source` is empty (the object is cleared all the same).
   Status SetPoints(std::span<const BiometricPoint> source);
 
   // False without points or for an index beyond the usable points. Any output
@@ -65,8 +46,7 @@ class CRawData : public _tagIMPORTANCE, public CZCompression {
   bool GetPoint(std::size_t index, std::int32_t* x, std::int32_t* y, std::int32_t* p,
                 std::uint32_t* t) const;
 
-  // Drops the points and the stroke table and resets the marker words. True
-  // when there were points to drop.
+  // Drops the points. True when there were points to drop.
   bool Clear();
 
   // penUpCount + penDownCount: the points that GetPoint and the graphs reach
@@ -77,15 +57,10 @@ class CRawData : public _tagIMPORTANCE, public CZCompression {
   }
 
   std::vector<BiometricPoint> points;
-  std::vector<StrokeMinimum> strokeMinima;  // kMaxStrokes entries once loaded
-  std::array<std::uint32_t, 3> markers = {0xffffffffu, 0xffffffffu, 0xffffffffu};
-  std::uint32_t markerTail = 0;
-  std::array<RangeRect, 5> ranges{};
 
  private:
   void Count();
-  void WalkStrokes();
-  void ComputeVelocityRange();
+  void SumDuration();
 };
 
 }  // namespace kv

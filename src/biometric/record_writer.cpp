@@ -63,12 +63,12 @@ Bytes EncodePointStream(const RecordSpec& spec) {
   return out;
 }
 
-Bytes EncodePayload(const RecordSpec& spec) {
+Bytes EncodePayload(const RecordSpec& spec, const FormatKeySettings& keys) {
   Bytes payload = EncodePointStream(spec);
   if (spec.deflate) payload = Deflate(payload);
   if (spec.blowfish) {
     payload.resize((payload.size() + 7) / 8 * 8, 0);
-    SecretBytes key = GetFormatKey(FormatKey::Point);
+    SecretBytes key = keys.Key(FormatKey::Point);
     BlowfishEncryptEcb(key.data(), key.size(), payload.data(), payload.size(), payload.data());
   }
   return payload;
@@ -96,10 +96,10 @@ Bytes EncodeHeader(const RecordSpec& spec, std::uint16_t extraFlags) {
   return h;
 }
 
-Bytes EncodeRecord(const RecordSpec& spec) {
+Bytes EncodeRecord(const RecordSpec& spec, const FormatKeySettings& keys) {
   if (TotalPoints(spec) > kMaxRecordPoints) return {};
   Bytes record = EncodeHeader(spec, 0);
-  Bytes payload = EncodePayload(spec);
+  Bytes payload = EncodePayload(spec, keys);
   record.insert(record.end(), payload.begin(), payload.end());
   return record;
 }

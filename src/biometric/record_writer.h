@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "crypto/format_keys.h"
 
 namespace kv {
 
@@ -35,9 +36,9 @@ inline constexpr std::size_t kMaxRecordPoints = 0x7fff;
 // stroke after the first. Empty strokes are skipped.
 Bytes EncodePointStream(const RecordSpec& spec);
 
-// The payload as stored behind the header (deflated, then enciphered, as the
-// description's switches say).
-Bytes EncodePayload(const RecordSpec& spec);
+// The payload as stored behind the header (deflated, then enciphered with
+// the point key of `keys`, as the description's switches say).
+Bytes EncodePayload(const RecordSpec& spec, const FormatKeySettings& keys);
 
 // Header for the given payload; `extraFlags` is or-ed in (FLAG_ENCRYPTED for
 // records whose payload the caller encrypts afterwards).
@@ -45,7 +46,7 @@ Bytes EncodeHeader(const RecordSpec& spec, std::uint16_t extraFlags);
 
 // Header plus payload. Returns an empty buffer when the points do not fit the
 // header's 16-bit counts.
-Bytes EncodeRecord(const RecordSpec& spec);
+Bytes EncodeRecord(const RecordSpec& spec, const FormatKeySettings& keys);
 
 // Total points and breaks of the description's strokes.
 std::size_t TotalPoints(const RecordSpec& spec);

@@ -62,7 +62,10 @@ DocumentResult BatchJob::RunIsolated(const FoundDocument& document, const std::s
   std::string input;
   if (password_) {
     args.insert(args.end(), {"--password-file", "/dev/stdin"});
-    input = *password_ + "\n";
+    // Built in place: a concatenated temporary would leave a copy behind.
+    input.reserve(password_->size() + 1);
+    input.append(password_->view());
+    input.push_back('\n');
   }
   if (!folder.empty()) args.insert(args.end(), {"--out", folder});
   if (options_.graphs) args.push_back("--graphs");

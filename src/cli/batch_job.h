@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/secret.h"
 #include "cli/document_output.h"
 #include "cli/document_walk.h"
 #include "cli/options.h"
@@ -25,7 +26,7 @@ struct DocumentResult {
 class BatchJob {
  public:
   // Both are read by every worker and changed by none.
-  BatchJob(const Options& options, const std::optional<std::string>& password)
+  BatchJob(const Options& options, const std::optional<SecretText>& password)
       : options_(options), password_(password) {}
 
   // Makes the document's folder for export and render, as the layout says;
@@ -46,7 +47,7 @@ class BatchJob {
   DocumentResult Failed(const FoundDocument& document, int status, const std::string& error) const;
 
   const Options& options_;
-  const std::optional<std::string>& password_;
+  const std::optional<SecretText>& password_;
 };
 
 }  // namespace kv::cli

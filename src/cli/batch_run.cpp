@@ -123,7 +123,7 @@ bool IsBatch(const Options& options) {
   return IsFolder(options.documents.front());
 }
 
-int RunBatch(const Options& options, const std::optional<std::string>& password) {
+int RunBatch(const Options& options, const std::optional<SecretText>& password) {
   DocumentList list = CollectDocuments(options.documents, options.recursive);
   if (!list.error.empty()) {
     std::fprintf(stderr, "keldravista-cli: %s\n", list.error.c_str());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/secret.h"
 #include "cli/options.h"
 
 namespace kv::cli {
@@ -16,6 +17,6 @@ bool IsBatch(const Options& options);
 // The batch's exit status: 0 when every document gave 0, 2 when any could
 // not be opened, else 1. A run stopped by the user counts the documents it
 // never finished as 1.
-int RunBatch(const Options& options, const std::optional<std::string>& password);
+int RunBatch(const Options& options, const std::optional<SecretText>& password);
 
 }  // namespace kv::cli

@@ -38,8 +38,6 @@ CliPort::CliPort(Setup setup, DocumentOutput& output)
 
 CliPort::~CliPort() {
   EndProgressLine();
-  if (setup_.password) SecureWipe(*setup_.password);
-  if (prompted_) SecureWipe(*prompted_);
 }
 
 void CliPort::EndProgressLine() {
@@ -62,13 +60,13 @@ KeyDialogAnswer CliPort::RunKeyDialog(const std::string& path, const std::string
     output_.Err("keldravista-cli: this document needs a private key: give --key FILE\n");
     return {};
   }
-  KeyDialogAnswer answer{true, *setup_.key, ""};
+  KeyDialogAnswer answer{true, *setup_.key, {}};
   if (setup_.password) {
-    answer.password = *setup_.password;
+    answer.password = setup_.password->Copy();
   } else if (!IsPemOrKeyPath(*setup_.key)) {
     // A PEM or KEY file has no password to ask for.
     if (!prompted_) prompted_ = PromptPassword("Password for " + PrintableText(*setup_.key) + ": ");
-    if (prompted_) answer.password = *prompted_;
+    if (prompted_) answer.password = prompted_->Copy();
   }
   return answer;
 }
@@ -80,7 +78,12 @@ FolderAnswer CliPort::PickFolder(const std::string& prompt, std::string& folder)
 }
 
 int CliPort::ShowSignature(const SignatureView& view) {
-  SignatureSummary s = Summarise(static_cast<int>(signatures_.size()) + 1, view, &ciphers_);
+  const FormatKeySettings* keys = view.formatKeys ? view.formatKeys : &builtInKeys_;
+  if (!ciphers_ || cipherKeys_ != keys) {
+    ciphers_.emplace(*keys);
+    cipherKeys_ = keys;
+  }
+  SignatureSummary s = Summarise(static_cast<int>(signatures_.size()) + 1, view, &*ciphers_);
   if (setup_.printSignatures) {
     EndProgressLine();
     output_.Out(Printf("Signature %d%s%s\n", s.index, s.field.empty() ? "" : ": ",

@@ -10,6 +10,7 @@
 
 #include "app/ui_port.h"
 #include "cli/document_output.h"
+#include "base/secret.h"
 #include "crypto/format_ciphers.h"
 
 namespace kv::cli {
@@ -33,7 +34,7 @@ class CliPort : public UiPort {
  public:
   struct Setup {
     std::optional<std::string> key;
-    std::optional<std::string> password;  // from --password-file
+    std::optional<SecretText> password;  // from --password-file
     std::optional<std::string> folder;    // --out
     bool printSignatures = true;
     // On a terminal, a line with the command's progress.
@@ -72,14 +73,18 @@ class CliPort : public UiPort {
 
   Setup setup_;
   DocumentOutput& output_;
-  std::optional<std::string> prompted_;
+  std::optional<SecretText> prompted_;
   std::vector<UiMessage> messages_;
   std::vector<SignatureSummary> signatures_;
   bool keyMissing_ = false;
   bool stopped_ = false;
   bool progressShown_ = false;
   bool stderrIsTerminal_ = false;
-  FormatCiphers ciphers_;  // decodes every signature of the command's run
+  // Decode every signature of the command's run, with the keys of the
+  // session that shows them.
+  const FormatKeySettings builtInKeys_;
+  std::optional<FormatCiphers> ciphers_;
+  const FormatKeySettings* cipherKeys_ = nullptr;
 };
 
 }  // namespace kv::cli

@@ -39,10 +39,10 @@ int Prepare(Session& session, const Options& options, const std::string& documen
 }
 
 CliPort::Setup PortSetup(const Options& options, const DocumentJob& job,
-                         const std::optional<std::string>& password) {
+                         const std::optional<SecretText>& password) {
   CliPort::Setup setup;
   setup.key = options.key;
-  setup.password = password;
+  if (password) setup.password = password->Copy();
   setup.printSignatures = !options.json && !options.jsonl;
   // The progress line counts files written; the signatures shown are printed.
   setup.progressLine = options.command == Command::Export || options.command == Command::Render;
@@ -120,9 +120,10 @@ DocumentRun Check(const Options& options, const DocumentJob& job, CliPort& port,
 }  // namespace
 
 DocumentRun RunDocument(const Options& options, const DocumentJob& job,
-                        const std::optional<std::string>& password, DocumentOutput& output) {
+                        const std::optional<SecretText>& password, DocumentOutput& output) {
   // Check needs no key, and never asks for one.
-  CliPort port(PortSetup(options, job, options.command == Command::Check ? std::nullopt : password), output);
+  const std::optional<SecretText> noPassword;
+  CliPort port(PortSetup(options, job, options.command == Command::Check ? noPassword : password), output);
   DocumentRun run;
   switch (options.command) {
     case Command::Show: run = Show(options, job, port, output); break;
@@ -134,7 +135,7 @@ DocumentRun RunDocument(const Options& options, const DocumentJob& job,
   return run;
 }
 
-int RunSingleDocument(const Options& options, const std::optional<std::string>& password) {
+int RunSingleDocument(const Options& options, const std::optional<SecretText>& password) {
   DocumentJob job;
   job.document = options.documents.front();
   if (options.out) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/secret.h"
 #include "cli/document_output.h"
 #include "cli/options.h"
 
@@ -37,9 +38,9 @@ struct DocumentRun {
 // Runs the options' command on the job's document. Text goes to `output`;
 // the JSON object is returned, not printed.
 DocumentRun RunDocument(const Options& options, const DocumentJob& job,
-                        const std::optional<std::string>& password, DocumentOutput& output);
+                        const std::optional<SecretText>& password, DocumentOutput& output);
 
 // The command with one document, printed as it goes: the tool's plain run.
-int RunSingleDocument(const Options& options, const std::optional<std::string>& password);
+int RunSingleDocument(const Options& options, const std::optional<SecretText>& password);
 
 }  // namespace kv::cli

@@ -41,7 +41,7 @@ int Run(const std::vector<std::string>& args) {
     return kExitOk;
   }
   const bool batch = IsBatch(*options);
-  std::optional<std::string> password;
+  std::optional<kv::SecretText> password;
   if (options->command == Command::Check) {
     // Check needs no key.
   } else if (options->passwordFile) {
@@ -55,9 +55,7 @@ int Run(const std::vector<std::string>& args) {
     // Asked once for the whole batch, before any document starts.
     password = PromptPassword("Password for " + PrintableText(*options->key) + ": ");
   }
-  int status = batch ? RunBatch(*options, password) : RunSingleDocument(*options, password);
-  if (password) kv::SecureWipe(*password);
-  return status;
+  return batch ? RunBatch(*options, password) : RunSingleDocument(*options, password);
 }
 
 }  // namespace

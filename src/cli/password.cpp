@@ -12,6 +12,8 @@ namespace kv::cli {
 namespace {
 
 constexpr std::size_t kMaxPasswordFileBytes = 64 * 1024;
+// A typed password longer than this is cut here.
+constexpr std::size_t kMaxPromptedPassword = 4096;
 
 // The terminal as it was before the echo went off, for the signal handler.
 struct termios gSavedTerminal;
@@ -49,35 +51,38 @@ class EchoOff {
   sighandler_t oldTerm_ = SIG_DFL;
 };
 
-std::string FirstLine(std::string text) {
-  std::size_t end = text.find('\n');
-  if (end != std::string::npos) text.resize(end);
-  if (!text.empty() && text.back() == '\r') text.pop_back();
+std::string_view FirstLine(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   return text;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadPasswordFile(const std::string& path) {
+std::optional<SecretText> ReadPasswordFile(const std::string& path) {
   // Only a regular file: a FIFO nobody writes would keep us waiting.
   std::optional<Bytes> bytes = ReadRegularFileStart(path, kMaxPasswordFileBytes);
   if (!bytes) return std::nullopt;
-  std::string text(AsText(*bytes));
+  std::string_view text = AsText(*bytes);
+  SecretText line(FirstLine(text));
   SecureWipe(*bytes);
-  std::string line = FirstLine(text);
-  SecureWipe(text);
   return line;
 }
 
-std::optional<std::string> PromptPassword(const std::string& prompt) {
+std::optional<SecretText> PromptPassword(const std::string& prompt) {
   if (!::isatty(STDIN_FILENO)) return std::nullopt;
   std::fprintf(stderr, "%s", prompt.c_str());
   std::fflush(stderr);
   EchoOff quiet;
-  std::string line;
-  for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  // Read into a buffer that never reallocates, so no copy is left behind.
+  std::string line(kMaxPromptedPassword, '\0');
+  std::size_t length = 0;
+  for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';)
+    if (length < line.size()) line[length++] = static_cast<char>(c);
+  if (length > 0 && line[length - 1] == '\r') --length;
+  SecretText password(std::string_view(line.data(), length));
+  SecureWipe(line);
+  return password;
 }
 
 }  // namespace kv::cli

@@ -3,14 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "base/secret.h"
+
 namespace kv::cli {
 
 // The first line of the file, without its line end. nullopt when the file
 // cannot be read; only the first 64 KiB are looked at.
-std::optional<std::string> ReadPasswordFile(const std::string& path);
+std::optional<SecretText> ReadPasswordFile(const std::string& path);
 
 // Asks on standard error and reads a line from standard input with the echo
 // off; nullopt when standard input is no terminal.
-std::optional<std::string> PromptPassword(const std::string& prompt);
+std::optional<SecretText> PromptPassword(const std::string& prompt);
 
 }  // namespace kv::cli

@@ -24,7 +24,7 @@ std::int32_t HeadlessDocumentDisplay::LoadDocument(const std::string& path) {
   if (pages < 1) return 1;
   path_ = path;
   page_count_ = pages;
-  return 0;
+  return kDisplayed;
 }
 
 void HeadlessDocumentDisplay::CloseDocument() {

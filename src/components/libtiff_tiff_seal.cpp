@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "base/openssl_handles.h"
 #include "components/component_status.h"
 #include "components/opened_document.h"
 #include "components/tiff_document.h"
-#include "crypto/openssl_handles.h"
 
 namespace kv {
 namespace {

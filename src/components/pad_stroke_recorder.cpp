@@ -87,7 +87,8 @@ Bytes PadStrokeRecorder::Record() const {
   spec.valueD = pad_.area.height;
   spec.sampleInterval = MedianStep(strokes_);
   spec.strokes = strokes_;
-  return EncodeRecord(spec);
+  // Our captures are never enciphered, so no format key is used.
+  return EncodeRecord(spec, FormatKeySettings{});
 }
 
 }  // namespace kv

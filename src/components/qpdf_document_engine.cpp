@@ -17,7 +17,7 @@ std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
   opened_ = document ? std::move(opened) : nullptr;
   document_ = document;
   current_page_ = 1;
-  if (document_) return 1;
+  if (document_) return kLoaded;
   return needsPassword ? kLoadNeedsPassword : 0;
 }
 
@@ -27,7 +27,7 @@ std::int32_t QpdfDocumentEngine::IsEncrypted() const {
 
 // An encrypted document opened at all was opened with the empty user
 // password, and its field values come from the decrypted objects.
-std::int32_t QpdfDocumentEngine::UnlockForReading() { return document_ ? 1 : 0; }
+std::int32_t QpdfDocumentEngine::UnlockForReading() { return document_ ? kLoaded : 0; }
 
 void QpdfDocumentEngine::SetCoordinateOrigin(std::int32_t origin) {
   if (origin == kOriginTopLeft || origin == kOriginBottomLeft) origin_ = origin;

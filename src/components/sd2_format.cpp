@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 
 namespace kv {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "crypto/pad_library.h"
 
 namespace kv {
 
@@ -21,25 +22,7 @@ inline constexpr std::size_t kSd2TagSize = 16;
 inline constexpr std::size_t kSd2ItemHeaderSize = 8;
 inline constexpr std::size_t kSd2ItemOverhead = kSd2ItemHeaderSize + kSd2NonceSize + kSd2TagSize;
 
-// Item bits. The container has no bit of its own: it is item 0.
-inline constexpr std::uint32_t kSd2Container = 0;
-inline constexpr std::uint32_t kSd2SigningTime = 0x1;     // u64 seconds since 1970, UTC
-inline constexpr std::uint32_t kSd2UserId = 0x2;          // UTF-8
-inline constexpr std::uint32_t kSd2Machine = 0x4;         // UTF-8
-inline constexpr std::uint32_t kSd2PadSerial = 0x8;       // UTF-8
-inline constexpr std::uint32_t kSd2PadModel = 0x10;       // UTF-8
-inline constexpr std::uint32_t kSd2DocumentHash = 0x20;   // SHA-256 of the document
-inline constexpr std::uint32_t kSd2Certificate = 0x1000;  // signer certificate, DER
-inline constexpr std::uint32_t kSd2AllItems = 0x103F;
-
-// Results of the pad library.
-inline constexpr int kSd2Ok = 0;
-inline constexpr int kSd2BadArguments = -1;
-inline constexpr int kSd2NotSd2 = -2;
-inline constexpr int kSd2KeyFileLocked = -3;
-inline constexpr int kSd2KeyMismatch = -4;
-inline constexpr int kSd2ItemForged = -5;
-inline constexpr int kSd2OutputTooSmall = -6;
+// The item bits and result codes are the pad library's (crypto/pad_library.h).
 
 struct Sd2Item {
   std::uint32_t bit = 0;

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/openssl_handles.h"
 #include "components/sd2_format.h"
-#include "crypto/openssl_handles.h"
 #include "crypto/password_text.h"
 #include "crypto/pkcs12_file.h"
 
@@ -84,13 +84,12 @@ bool SameBytes(const Bytes& kept, ByteSpan given) {
 // a blob's wrapped key, each with what it was made from.
 struct Sd2Library::Kept {
   Bytes keyFile;
-  std::string password;
+  SecretText password;
   Pkcs12Contents contents;
   Bytes wrappedKey;
   Bytes contentKey;
   ~Kept() {
     SecureWipe(keyFile);
-    SecureWipe(password);
     SecureWipe(contentKey);
   }
 };
@@ -117,11 +116,11 @@ int Sd2Library::VDRSADecryptSignData(std::uint8_t* out, std::uint32_t* outLength
   const std::uint32_t wanted = singleItem ? requested : kSd2Container;
 
   const ByteSpan keyFile(key, keyLength);
-  if (!kept_ || !SameBytes(kept_->keyFile, keyFile) || kept_->password != pass->str()) {
+  if (!kept_ || !SameBytes(kept_->keyFile, keyFile) || kept_->password.view() != pass->view()) {
     auto opened = std::make_unique<Kept>();
-    if (!OpenPkcs12(keyFile, pass->str(), opened->contents)) return kSd2KeyFileLocked;
+    if (!OpenPkcs12(keyFile, pass->view(), opened->contents)) return kSd2KeyFileLocked;
     opened->keyFile.assign(keyFile.begin(), keyFile.end());
-    opened->password = pass->str();
+    opened->password = std::move(*pass);
     kept_ = std::move(opened);
   }
   if (kept_->contentKey.empty() || !SameBytes(kept_->wrappedKey, blob.wrappedKey)) {
@@ -176,5 +175,7 @@ int Sd2Library::VDControlExit() {
   kept_.reset();
   return kSd2Ok;
 }
+
+std::unique_ptr<PadLibrary> MakeSd2Library() { return std::make_unique<Sd2Library>(); }
 
 }  // namespace kv

@@ -9,7 +9,7 @@
 #include <optional>
 #include <cstring>
 
-#include "crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 #include "crypto/pkcs12_file.h"
 
 namespace kv {

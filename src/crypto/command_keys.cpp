@@ -5,12 +5,12 @@
 
 namespace kv {
 
-CommandKeys::CommandKeys(const std::string& keyPath, const std::string& password)
-    : keyPath_(keyPath), password_(password) {}
+CommandKeys::CommandKeys(const std::string& keyPath, SecretText password, const FormatKeySettings& formatKeys)
+    : keyPath_(keyPath), password_(std::move(password)), ciphers_(formatKeys) {}
 
-// OpenSSL clears the private key's numbers as it frees them; the key bytes
-// wipe themselves.
-CommandKeys::~CommandKeys() { SecureWipe(password_); }
+// OpenSSL clears the private key's numbers as it frees them; the password and
+// the key bytes wipe themselves.
+CommandKeys::~CommandKeys() = default;
 
 Status CommandKeys::LoadKeyFile() {
   if (!loaded_) {

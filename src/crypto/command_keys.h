@@ -9,23 +9,25 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "base/openssl_handles.h"
+#include "base/secret.h"
 #include "base/status.h"
 #include "crypto/format_ciphers.h"
 #include "crypto/format_keys.h"
-#include "crypto/openssl_handles.h"
 #include "crypto/pkcs12_file.h"
 
 namespace kv {
 
 class CommandKeys {
  public:
-  CommandKeys(const std::string& keyPath, const std::string& password);
+  // `formatKeys` must outlive the command's keys.
+  CommandKeys(const std::string& keyPath, SecretText password, const FormatKeySettings& formatKeys);
   ~CommandKeys();
   CommandKeys(const CommandKeys&) = delete;
   CommandKeys& operator=(const CommandKeys&) = delete;
 
   const std::string& keyPath() const { return keyPath_; }
-  const std::string& password() const { return password_; }
+  std::string_view password() const { return password_.view(); }
 
   // LoadKeyFile's answer for the key file; the file is read on the first call.
   Status LoadKeyFile();
@@ -42,7 +44,7 @@ class CommandKeys {
 
  private:
   const std::string keyPath_;
-  std::string password_;  // wiped with the keys
+  SecretText password_;
   std::optional<Status> loaded_;
   bool isPfx_ = false;
   SecretBytes keyBytes_;

@@ -22,7 +22,8 @@ bool IsPemOrKeyPath(std::string_view keyPath) {
 }
 
 FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
-                                 std::string_view sdVersion, CommandKeys& keys) {
+                                 std::string_view sdVersion, CommandKeys& keys,
+                                 const PadLibraryFactory& padLibrary) {
   FieldDecryption result;
   if (UsesStandardMethod(xmlInfo)) {
     result.method = DecryptMethod::Standard;
@@ -41,8 +42,10 @@ FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
             {MessageId::PemKeyNotSupported, kTextPemKeyNotSupported, "", MessageIcon::Warning});
         return result;
       }
-      result.status = DecryptWithPadLibrary(result.plaintext, encrypted, keys.keyBytes(), keys.password(),
-                                            result.messages);
+      std::unique_ptr<PadLibrary> library = padLibrary ? padLibrary() : nullptr;
+      result.status = library ? DecryptWithPadLibrary(*library, result.plaintext, encrypted, keys.keyBytes(),
+                                                      keys.password(), result.messages)
+                              : kFail;
     } else {
       result.method = DecryptMethod::Rsa;
       result.status = DecryptSignData(encrypted, keys, result.plaintext);

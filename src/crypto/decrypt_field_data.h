@@ -9,6 +9,7 @@
 #include "base/status.h"
 #include "crypto/command_keys.h"
 #include "crypto/decrypt_messages.h"
+#include "crypto/pad_library.h"
 
 namespace kv {
 
@@ -38,7 +39,10 @@ bool IsPemOrKeyPath(std::string_view keyPath);
 // else the key file is loaded, and SD version "11" goes to the pad library
 // (PKCS #12 keys only), any other version to the RSA method. `keys` are the
 // command's: the key file is read and opened once for all its fields.
+// `padLibrary` makes the pad library for each field that needs one; without
+// one such a field fails as a key that does not match.
 FieldDecryption DecryptFieldData(ByteSpan encrypted, std::string_view xmlInfo,
-                                 std::string_view sdVersion, CommandKeys& keys);
+                                 std::string_view sdVersion, CommandKeys& keys,
+                                 const PadLibraryFactory& padLibrary);
 
 }  // namespace kv

@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "base/base64.h"
-#include "components/sd2_format.h"
-#include "components/sd2_library.h"
 #include "crypto/password_text.h"
 
 namespace kv {
@@ -36,21 +34,21 @@ std::optional<Bytes> ExtractBlob(ByteSpan encrypted) {
   return blob;
 }
 
-DecryptMessage ErrorMessage(const Sd2Library& library, int code) {
+DecryptMessage ErrorMessage(const PadLibrary& library, int code) {
   char16_t text[256] = {};
   std::uint32_t capacity = 256;
   DecryptMessage message{MessageId::OutsideTable, kSd2FallbackText, kSd2ErrorCaption, MessageIcon::Error};
   if (library.VDControlGetErrorString(text, &capacity, code) == 0) {
     const std::u16string_view view(text, std::char_traits<char16_t>::length(text));
-    if (std::optional<SecretText> utf8 = PasswordFromUtf16(view)) message.text = utf8->str();
+    if (std::optional<SecretText> utf8 = PasswordFromUtf16(view)) message.text = std::string(utf8->view());
   }
   return message;
 }
 
 }  // namespace
 
-Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
-                             const std::string& password, std::vector<DecryptMessage>& messages) {
+Status DecryptWithPadLibrary(PadLibrary& library, Bytes& plain, ByteSpan encrypted, ByteSpan key,
+                             std::string_view password, std::vector<DecryptMessage>& messages) {
   plain.clear();
   if (encrypted.empty()) return kFail;
   std::optional<SecretU16> password16 = PasswordToUtf16(password);
@@ -58,7 +56,6 @@ Status DecryptWithPadLibrary(Bytes& plain, ByteSpan encrypted, ByteSpan key,
   if (!password16 || !blob) return kFail;
 
   // One library for the whole sequence: it opens the key file once.
-  Sd2Library library;
   const auto blobLength = static_cast<std::uint32_t>(blob->size());
   const auto keyLength = static_cast<std::uint32_t>(
       std::min<std::size_t>(key.size(), std::numeric_limits<std::uint32_t>::max()));

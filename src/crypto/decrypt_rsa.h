@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxRecordCiphertextBytes = 2u << 20;
 // A failure of the PKCS #12 path leaves `plain` as it was; the PEM path
 // empties it.
 Status DecryptSignData(ByteSpan encrypted, ByteSpan key, bool isPfx, Bytes& plain,
-                       const std::string& password);
+                       std::string_view password);
 // The same with the command's key, read and opened once for all its fields.
 Status DecryptSignData(ByteSpan encrypted, CommandKeys& keys, Bytes& plain);
 
@@ -32,7 +32,7 @@ Status DecryptSignData(ByteSpan encrypted, CommandKeys& keys, Bytes& plain);
 // chosen certificate (the last one with a friendly name, else the first).
 // Whole blocks only: a trailing partial block is ignored, but input without a
 // single whole block fails. Any block that does not decode fails the whole.
-Status DecryptWithPfx(ByteSpan key, ByteSpan encrypted, const std::string& password, Bytes& plain);
+Status DecryptWithPfx(ByteSpan key, ByteSpan encrypted, std::string_view password, Bytes& plain);
 // The same with the key already taken from the file (null: there was none).
 Status DecryptWithPfxKey(EVP_PKEY* key, ByteSpan encrypted, Bytes& plain);
 

@@ -29,7 +29,7 @@ bool RefusedInput(ByteSpan encrypted, ByteSpan key, Bytes& plain) {
 }  // namespace
 
 Status DecryptSignData(ByteSpan encrypted, ByteSpan key, bool isPfx, Bytes& plain,
-                       const std::string& password) {
+                       std::string_view password) {
   if (RefusedInput(encrypted, key, plain)) return kFail;
   if (!isPfx) return DecryptWithKey(encrypted, false, LoadPkcs8RsaKey(key).get(), plain);
   Pkcs12Contents contents;

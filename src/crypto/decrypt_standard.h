@@ -1,5 +1,5 @@
 #pragma once
-// The "Standard" method: Blowfish under the built-in Standard key, no key file.
+// The "Standard" method: Blowfish under the Standard format key, no key file.
 #include "base/bytes.h"
 #include "base/status.h"
 #include "crypto/format_ciphers.h"
@@ -10,8 +10,8 @@ namespace kv {
 // plaintext is the input length rounded up to a multiple of 8. kFail for no
 // input. `ciphers` keeps the key schedule for the command's further fields.
 Status DecryptStandard(ByteSpan encrypted, Bytes& plain, FormatCiphers& ciphers);
-inline Status DecryptStandard(ByteSpan encrypted, Bytes& plain) {
-  FormatCiphers ciphers;
+inline Status DecryptStandard(ByteSpan encrypted, Bytes& plain, const FormatKeySettings& keys) {
+  FormatCiphers ciphers(keys);
   return DecryptStandard(encrypted, plain, ciphers);
 }
 

@@ -18,7 +18,7 @@ Status DecryptWithPfxKey(EVP_PKEY* key, ByteSpan encrypted, Bytes& plain) {
   return kOk;
 }
 
-Status DecryptWithPfx(ByteSpan key, ByteSpan encrypted, const std::string& password, Bytes& plain) {
+Status DecryptWithPfx(ByteSpan key, ByteSpan encrypted, std::string_view password, Bytes& plain) {
   SecureWipe(plain);
   plain.clear();
   if (IsPfxBlob(key) != kOk) return kFail;

@@ -1,18 +1,17 @@
 #include "crypto/format_ciphers.h"
 
-#include "crypto/format_keys.h"
-
 namespace kv {
 namespace {
 
-const BlowfishDecryptor* Keyed(std::optional<std::unique_ptr<BlowfishDecryptor>>& cipher, FormatKey which) {
-  if (!cipher) cipher = BlowfishDecryptor::Make(GetFormatKey(which).span());
+const BlowfishDecryptor* Keyed(std::optional<std::unique_ptr<BlowfishDecryptor>>& cipher,
+                               const FormatKeySettings& keys, FormatKey which) {
+  if (!cipher) cipher = BlowfishDecryptor::Make(keys.Key(which).span());
   return cipher->get();
 }
 
 }  // namespace
 
-const BlowfishDecryptor* FormatCiphers::Standard() { return Keyed(standard_, FormatKey::Standard); }
-const BlowfishDecryptor* FormatCiphers::Point() { return Keyed(point_, FormatKey::Point); }
+const BlowfishDecryptor* FormatCiphers::Standard() { return Keyed(standard_, *keys_, FormatKey::Standard); }
+const BlowfishDecryptor* FormatCiphers::Point() { return Keyed(point_, *keys_, FormatKey::Point); }
 
 }  // namespace kv

@@ -5,8 +5,6 @@
 #include <cryptopp/sha.h>
 
 #include <array>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #include "base/ini_file.h"
@@ -45,6 +43,9 @@ constexpr MaskedKey kFiller{
 constexpr std::array<std::uint8_t, 8> kEncipheredFillerBlock{0x59, 0xcb, 0xa5, 0x3c,
                                                              0x6d, 0xa5, 0xf1, 0xb3};
 
+constexpr FormatKey kAllFormatKeys[] = {FormatKey::Standard, FormatKey::Point, FormatKey::Filler,
+                                        FormatKey::OwnFormat, FormatKey::OwnFormatCounter};
+
 struct Setting {
   const char* name;
   std::size_t length;
@@ -59,12 +60,6 @@ Setting SettingOf(FormatKey which) {
     case FormatKey::OwnFormatCounter: return {"OwnFormatCounter", 16};
   }
   return {"", 0};
-}
-
-std::mutex gOverridesMutex;
-std::map<FormatKey, Bytes>& Overrides() {
-  static std::map<FormatKey, Bytes> overrides;
-  return overrides;
 }
 
 SecretBytes Unmask(const MaskedKey& masked) {
@@ -105,12 +100,7 @@ std::optional<Bytes> ParseHex(std::string_view text, std::size_t length) {
 
 }  // namespace
 
-SecretBytes GetFormatKey(FormatKey which) {
-  {
-    std::lock_guard lock(gOverridesMutex);
-    auto it = Overrides().find(which);
-    if (it != Overrides().end()) return SecretBytes(it->second);
-  }
+SecretBytes BuiltInFormatKey(FormatKey which) {
   switch (which) {
     case FormatKey::Standard: return Unmask(kStandard);
     case FormatKey::Point: return Unmask(kPoint);
@@ -122,6 +112,32 @@ SecretBytes GetFormatKey(FormatKey which) {
   return SecretBytes();
 }
 
+FormatKeySettings FormatKeySettings::FromIni(const IniFile& ini, std::vector<std::string>& problems) {
+  FormatKeySettings settings;
+  for (FormatKey which : kAllFormatKeys) {
+    Setting setting = SettingOf(which);
+    auto value = ini.Get("FormatKeys", setting.name);
+    if (!value) continue;
+    auto key = ParseHex(*value, setting.length);
+    if (!key) {
+      problems.push_back(std::string("FormatKeys/") + setting.name + " is not " +
+                         std::to_string(setting.length * 2) + " hex digits; the built-in key is used.");
+      continue;
+    }
+    settings.overrides_[static_cast<std::size_t>(which)] = SecretBytes(std::move(*key));
+  }
+  return settings;
+}
+
+bool FormatKeySettings::Overrides(FormatKey which) const {
+  return !overrides_[static_cast<std::size_t>(which)].empty();
+}
+
+SecretBytes FormatKeySettings::Key(FormatKey which) const {
+  if (Overrides(which)) return overrides_[static_cast<std::size_t>(which)].Copy();
+  return BuiltInFormatKey(which);
+}
+
 Bytes EncipheredFiller() {
   Bytes filler;
   filler.reserve(128);
@@ -130,10 +146,10 @@ Bytes EncipheredFiller() {
   return filler;
 }
 
-SecretBytes DecipheredFiller() {
+SecretBytes DecipheredFiller(const FormatKeySettings& keys) {
   Bytes enciphered = EncipheredFiller();
   Bytes plain(129, 0);
-  SecretBytes key = GetFormatKey(FormatKey::Filler);
+  SecretBytes key = keys.Key(FormatKey::Filler);
   BlowfishDecryptEcb(key.data(), key.size(), enciphered.data(), enciphered.size(), plain.data());
   return SecretBytes(std::move(plain));
 }
@@ -165,34 +181,6 @@ const std::vector<int>& OwnFormatKeyOrder() {
 const std::vector<int>& OwnFormatCounterOrder() {
   static const std::vector<int> order{12, 5, 7, 9, 11, 12};
   return order;
-}
-
-std::vector<std::string> InstallFormatKeySettings(const IniFile& ini) {
-  std::vector<std::string> problems;
-  std::map<FormatKey, Bytes> installed;
-  for (FormatKey which : {FormatKey::Standard, FormatKey::Point, FormatKey::Filler,
-                          FormatKey::OwnFormat, FormatKey::OwnFormatCounter}) {
-    Setting setting = SettingOf(which);
-    auto value = ini.Get("FormatKeys", setting.name);
-    if (!value) continue;
-    auto key = ParseHex(*value, setting.length);
-    if (!key) {
-      problems.push_back(std::string("FormatKeys/") + setting.name + " is not " +
-                         std::to_string(setting.length * 2) + " hex digits; the built-in key is used.");
-      continue;
-    }
-    installed[which] = std::move(*key);
-  }
-  std::lock_guard lock(gOverridesMutex);
-  for (auto& [which, bytes] : Overrides()) SecureWipe(bytes);
-  Overrides() = std::move(installed);
-  return problems;
-}
-
-void ClearFormatKeySettings() {
-  std::lock_guard lock(gOverridesMutex);
-  for (auto& [which, bytes] : Overrides()) SecureWipe(bytes);
-  Overrides().clear();
 }
 
 }  // namespace kv

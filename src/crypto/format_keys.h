@@ -7,37 +7,11 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/secret.h"
 
 namespace kv {
 
 class IniFile;
-
-// Bytes that are wiped when the holder is destroyed.
-class SecretBytes {
- public:
-  SecretBytes() = default;
-  explicit SecretBytes(Bytes bytes) : bytes_(std::move(bytes)) {}
-  SecretBytes(const SecretBytes&) = delete;
-  SecretBytes& operator=(const SecretBytes&) = delete;
-  SecretBytes(SecretBytes&& other) noexcept : bytes_(std::move(other.bytes_)) { other.bytes_.clear(); }
-  SecretBytes& operator=(SecretBytes&& other) noexcept {
-    if (this != &other) {
-      SecureWipe(bytes_);
-      bytes_ = std::move(other.bytes_);
-      other.bytes_.clear();
-    }
-    return *this;
-  }
-  ~SecretBytes() { SecureWipe(bytes_); }
-
-  const std::uint8_t* data() const { return bytes_.data(); }
-  std::uint8_t* data() { return bytes_.data(); }
-  std::size_t size() const { return bytes_.size(); }
-  ByteSpan span() const { return bytes_; }
-
- private:
-  Bytes bytes_;
-};
 
 enum class FormatKey {
   Standard,          // 56-byte Blowfish key of the "Standard" decryption method
@@ -47,24 +21,40 @@ enum class FormatKey {
   OwnFormatCounter,  // 16-byte initial counter block of the own integrity format
 };
 
-// The usable key: the setting when one is installed, else built from the tables.
-SecretBytes GetFormatKey(FormatKey which);
+// The built-in key, made from the tables.
+SecretBytes BuiltInFormatKey(FormatKey which);
+
+// The [FormatKeys] overrides one session works with. A default value has
+// none, so every key is the built-in one. Each session (and the signing kit)
+// owns its own value, so two sessions can work with different keys at once.
+class FormatKeySettings {
+ public:
+  FormatKeySettings() = default;
+  FormatKeySettings(FormatKeySettings&&) = default;
+  FormatKeySettings& operator=(FormatKeySettings&&) = default;
+
+  // The [FormatKeys] settings of `ini`. Each setting that is present but not
+  // valid hex of the right length is ignored, with one line in `problems`.
+  static FormatKeySettings FromIni(const IniFile& ini, std::vector<std::string>& problems);
+
+  // The usable key: the override when there is one, else the built-in key.
+  SecretBytes Key(FormatKey which) const;
+  bool Overrides(FormatKey which) const;
+
+ private:
+  static constexpr std::size_t kKinds = 5;
+  SecretBytes overrides_[kKinds];  // empty: none for that key
+};
 
 // The own-hash filler as the program holds it (128 enciphered bytes), and
-// deciphered into a 129-byte zero-terminated buffer.
+// deciphered with `keys`' filler key into a 129-byte zero-terminated buffer.
 Bytes EncipheredFiller();
-SecretBytes DecipheredFiller();
+SecretBytes DecipheredFiller(const FormatKeySettings& keys);
 
 // The thirteen fixed texts of the own integrity format and the orders in
 // which they make the key (SHA-256) and the counter block (MD5).
 const std::vector<std::string>& OwnFormatTexts();
 const std::vector<int>& OwnFormatKeyOrder();
 const std::vector<int>& OwnFormatCounterOrder();
-
-// Installs the [FormatKeys] settings of `ini` in place of the built-in keys.
-// Returns one line for each setting that is present but not valid hex of the
-// right length; such a setting is ignored.
-std::vector<std::string> InstallFormatKeySettings(const IniFile& ini);
-void ClearFormatKeySettings();
 
 }  // namespace kv

@@ -4,49 +4,39 @@
 #include <array>
 #include <climits>
 
-#include "app/message_format.h"
-#include "app/string_table.h"
-#include "crypto/byte_ranges.h"
 #include "base/hex.h"
+#include "crypto/byte_ranges.h"
 #include "crypto/integrity_openssl.h"
 #include "crypto/integrity_verify.h"
 
 namespace kv {
 namespace {
 
-// Tells the user which step failed, with OpenSSL's code and reason for it.
-void ReportFailure(const IntegrityMessageSink& messages, const char* step) {
+// Hands on which step failed, with OpenSSL's code and reason for it.
+void ReportFailure(const CryptoFailureSink& failures, const char* step) {
   OpenSslError error = TakeOpenSslError();
-  if (!messages) return;
+  if (!failures) return;
   // Without an OpenSSL error the generic failure stands in for it.
   unsigned long code = error.code != 0 ? error.code : static_cast<std::uint32_t>(kFail);
-  Language language = LanguageFromLocale();
-  UiMessage message;
-  message.text = error.text.empty()
-                     ? FormatText("%s failed with error 0x%lx", {step, code})
-                     : FormatText("%s failed with error 0x%lx: %s", {step, code, error.text});
-  message.caption = LoadString(MessageId::Caption, language);
-  message.icon = BoxIcon::Stop;
-  message.systemModal = true;
-  messages(message);
+  failures(CryptoFailure{step, code, error.text});
 }
 
 // One attempt with one digest: every step is repeated, so a certificate that
 // does not load is reported once per attempt.
 bool Attempt(const EVP_MD* md, ByteSpan digest, ByteSpan certificate, ByteSpan signature,
-             const IntegrityMessageSink& messages) {
+             const CryptoFailureSink& failures) {
   ERR_clear_error();
   const unsigned char* p = certificate.data();
   X509Ptr cert(certificate.size() <= static_cast<std::size_t>(LONG_MAX)
                    ? d2i_X509(nullptr, &p, static_cast<long>(certificate.size()))
                    : nullptr);
   if (!cert) {
-    ReportFailure(messages, "CertCreateCertificateContext");
+    ReportFailure(failures, "CertCreateCertificateContext");
     return false;
   }
   EVP_PKEY* key = X509_get0_pubkey(cert.get());
   if (key == nullptr || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) {
-    ReportFailure(messages, "CryptImportPublicKeyInfo");
+    ReportFailure(failures, "CryptImportPublicKeyInfo");
     return false;
   }
   p = signature.data();
@@ -54,7 +44,7 @@ bool Attempt(const EVP_MD* md, ByteSpan digest, ByteSpan certificate, ByteSpan s
                             ? d2i_ASN1_OCTET_STRING(nullptr, &p, static_cast<long>(signature.size()))
                             : nullptr);
   if (!octets) {
-    ReportFailure(messages, "CryptDecodeObjectEx");
+    ReportFailure(failures, "CryptDecodeObjectEx");
     return false;
   }
   bool ok = VerifyRsaDigest(key, md, digest,
@@ -68,7 +58,7 @@ bool Attempt(const EVP_MD* md, ByteSpan digest, ByteSpan certificate, ByteSpan s
 
 Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& documentPath,
                              ByteSpan certificate, ByteSpan signature, VerificationStatus& status,
-                             const IntegrityMessageSink& messages, const ByteProgress& progress) {
+                             const CryptoFailureSink& failures, const ByteProgress& progress) {
   status = kSignatureMismatch;
   std::optional<ByteRanges> ranges = ParseByteRange(record.ByteRange);
   if (record.ByteRange.empty() || !ranges) return kFail;
@@ -81,7 +71,7 @@ Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& do
   auto digests = DigestSignedContent(content, mds);
   if (!digests) return kFail;
   for (std::size_t i = 0; i < mds.size(); ++i) {
-    if (!Attempt(mds[i], (*digests)[i], certificate, signature, messages)) continue;
+    if (!Attempt(mds[i], (*digests)[i], certificate, signature, failures)) continue;
     status = ranges->End() == content.FileSize() ? kSignatureIntact : kSignatureIntactAppended;
     record.DocumentHash = ToHex((*digests)[i], true);
     return kOk;

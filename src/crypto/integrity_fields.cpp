@@ -24,8 +24,8 @@ constexpr std::string_view kCadesDetached = "ETSI.CAdES.detached";
 }  // namespace
 
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
-                            ByteSpan dictionary, bool& verified,
-                            const IntegrityMessageSink& messages, const ByteProgress& progress) {
+                            ByteSpan dictionary, bool& verified, const FormatKeySettings& formatKeys,
+                            const CryptoFailureSink& failures, const ByteProgress& progress) {
   verified = false;
   IntegrityLookup lookup = ReadIntegrityValues(record, dictionary);
   if (!lookup.read) return kFail;
@@ -45,7 +45,7 @@ Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& doc
     data = AsBytes(record.Contents);
     haveData = true;
   }
-  if (!haveData) return VerifyOwnFormat(record, documentPath, verified, progress);
+  if (!haveData) return VerifyOwnFormat(record, documentPath, formatKeys, verified, progress);
 
   Bytes bytes = HexToBytes(data);
   VerificationStatus status = kSignatureNotExamined;
@@ -57,7 +57,7 @@ Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& doc
   } else {
     Bytes signature = HexToBytes(AsBytes(record.Contents));
     if (!bytes.empty() && !signature.empty())
-      result = VerifyWithCertificate(record, documentPath, bytes, signature, status, messages,
+      result = VerifyWithCertificate(record, documentPath, bytes, signature, status, failures,
                                      progress);
   }
   verified = IsVerified(status);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/openssl_handles.h"
 #include "crypto/byte_ranges.h"
-#include "crypto/openssl_handles.h"
 
 namespace kv {
 

@@ -47,7 +47,8 @@ std::string Upper(std::string text) {
 }  // namespace
 
 Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& documentPath,
-                       bool& verified, const ByteProgress& progress) {
+                       const FormatKeySettings& formatKeys, bool& verified,
+                       const ByteProgress& progress) {
   verified = false;
   std::optional<ByteRanges> ranges = ParseByteRange(record.ByteRange);
   if (!ranges) return kFail;
@@ -64,8 +65,8 @@ Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& document
 
   Bytes digest(kDigestSize);
   try {
-    SecretBytes key = GetFormatKey(FormatKey::OwnFormat);
-    SecretBytes counter = GetFormatKey(FormatKey::OwnFormatCounter);
+    SecretBytes key = formatKeys.Key(FormatKey::OwnFormat);
+    SecretBytes counter = formatKeys.Key(FormatKey::OwnFormatCounter);
     // Crypto++ counts the block up as one 128-bit big-endian number.
     CryptoPP::CTR_Mode<CryptoPP::AES>::Decryption cipher(key.data(), key.size(), counter.data());
     cipher.ProcessData(digest.data(), enciphered->data(), enciphered->size());

@@ -3,13 +3,13 @@
 // verifiers read the ranges from the document file itself and write the digest
 // they computed into the record's DocumentHash.
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "app/ui_port.h"
 #include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "base/status.h"
+#include "crypto/crypto_failure.h"
+#include "crypto/format_keys.h"
 #include "pdfscan/signature_field_record.h"
 
 namespace kv {
@@ -26,18 +26,14 @@ inline bool IsVerified(VerificationStatus status) {
   return status == kSignatureIntact || status == kSignatureIntactAppended;
 }
 
-// Where a verifier sends the error boxes it shows on its own.
-using IntegrityMessageSink = std::function<void(const UiMessage&)>;
-
 // Reads the dictionary (clearing `record` first) and verifies the field with
 // the verifier its sub-filter and entries call for. `verified` is cleared on
 // entry and set when the signature holds. Every verifier reports the hashing
 // of the signed ranges to `progress`; when it answers to stop, the field
 // fails as unreadable ranges would.
 Status ParseIntegrityFields(SignatureFieldRecord& record, const std::string& documentPath,
-                            ByteSpan dictionary, bool& verified,
-                            const IntegrityMessageSink& messages,
-                            const ByteProgress& progress = {});
+                            ByteSpan dictionary, bool& verified, const FormatKeySettings& formatKeys,
+                            const CryptoFailureSink& failures, const ByteProgress& progress = {});
 
 // "adbe.pkcs7.sha1": the message's signed content is the digest of the ranges
 // (20 bytes SHA-1, 64 SHA-512, any other length SHA-256).
@@ -53,15 +49,15 @@ Status VerifyPkcs7Detached(SignatureFieldRecord& record, const std::string& docu
 // A bare DER certificate and a raw PKCS #1 v1.5 RSA signature (most
 // significant byte first) in a DER OCTET STRING, over SHA-256, SHA-1 or
 // SHA-512 of the ranges. A certificate, key or signature that cannot be read
-// is reported through `messages`, once per digest tried.
+// is handed to `failures`, once per digest tried.
 Status VerifyWithCertificate(SignatureFieldRecord& record, const std::string& documentPath,
                              ByteSpan certificate, ByteSpan signature, VerificationStatus& status,
-                             const IntegrityMessageSink& messages,
-                             const ByteProgress& progress = {});
+                             const CryptoFailureSink& failures, const ByteProgress& progress = {});
 
 // No certificate and no PKCS #7: Contents holds the SHA-1 digest of the ranges
-// enciphered with the program's own AES-256-CTR key.
+// enciphered with the own-format AES-256-CTR key and counter block of `formatKeys`.
 Status VerifyOwnFormat(SignatureFieldRecord& record, const std::string& documentPath,
-                       bool& verified, const ByteProgress& progress = {});
+                       const FormatKeySettings& formatKeys, bool& verified,
+                       const ByteProgress& progress = {});
 
 }  // namespace kv

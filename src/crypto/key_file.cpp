@@ -87,7 +87,7 @@ Status ValidateKeyFile(const std::string& path, bool& isPfx) {
   return result;
 }
 
-Status CheckKeyPassword(const std::string& password, const std::string& path, bool& isPfx) {
+Status CheckKeyPassword(std::string_view password, const std::string& path, bool& isPfx) {
   Bytes bytes;
   if (ReadKeyFile(path, bytes) == 0) return kFail;
   Status result = kOk;

@@ -35,7 +35,7 @@ Status ValidateKeyFile(const std::string& path, bool& isPfx);
 
 // kOk when the password opens the PKCS #12 file, and at once for a PEM/KEY
 // file (isPfx false), whose password is not used.
-Status CheckKeyPassword(const std::string& password, const std::string& path, bool& isPfx);
+Status CheckKeyPassword(std::string_view password, const std::string& path, bool& isPfx);
 
 // The key bytes for a decryption: the PKCS #12 file unchanged (isPfx true) or
 // the decoded DER key (isPfx false). On kFail for a PEM/KEY file that does not

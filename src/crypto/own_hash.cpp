@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/hex.h"
+#include "base/openssl_handles.h"
 #include "crypto/format_keys.h"
-#include "crypto/openssl_handles.h"
 
 namespace kv {
 namespace {
@@ -35,7 +35,8 @@ Status Compare(const unsigned char* digest, unsigned int length, const std::stri
 
 }  // namespace
 
-Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound) {
+Status CheckOwnHash(std::uint8_t* document, std::size_t size, const FormatKeySettings& keys,
+                    bool& markerFound) {
   markerFound = false;
   if (document == nullptr || size == 0) return kFail;
 
@@ -48,7 +49,7 @@ Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound)
   std::size_t at = static_cast<std::size_t>(hit - document);
   std::optional<std::string> storedHash = StoredHash(ByteSpan(hit, size - at), size - at);
   if (!storedHash) return kFail;
-  SecretBytes filler = DecipheredFiller();
+  SecretBytes filler = DecipheredFiller(keys);
   if (filler.size() < kHashLength) return kFail;
   std::memcpy(document + at + kMarker.size(), filler.data(), kHashLength);
 
@@ -58,7 +59,8 @@ Status CheckOwnHash(std::uint8_t* document, std::size_t size, bool& markerFound)
   return Compare(digest, digestLength, *storedHash);
 }
 
-Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound, const ByteProgress& progress) {
+Status CheckOwnHash(const ReadOnlyFile& file, const FormatKeySettings& keys, bool& markerFound,
+                    const ByteProgress& progress) {
   markerFound = false;
   const std::uint64_t size = file.size();
   if (size == 0) return kFail;
@@ -87,7 +89,7 @@ Status CheckOwnHash(const ReadOnlyFile& file, bool& markerFound, const ByteProgr
   if (file.ReadAt(*at, window, left) != static_cast<std::int64_t>(left)) return kOwnHashUnreadable;
   std::optional<std::string> storedHash = StoredHash(ByteSpan(window, left), static_cast<std::size_t>(size - *at));
   if (!storedHash) return kFail;
-  SecretBytes filler = DecipheredFiller();
+  SecretBytes filler = DecipheredFiller(keys);
   if (filler.size() < kHashLength) return kFail;
 
   // The whole file with the filler read in place of the stored hash.

@@ -5,8 +5,7 @@
 
 namespace kv {
 
-SecretU16::~SecretU16() { SecureWipe(text_.data(), text_.size() * sizeof(char16_t)); }
-SecretText::~SecretText() { SecureWipe(text_); }
+SecretU16::~SecretU16() { SecureWipe(units_.data(), units_.size() * sizeof(char16_t)); }
 
 std::optional<SecretU16> PasswordToUtf16(std::string_view utf8) {
   std::u16string out;
@@ -21,7 +20,10 @@ std::optional<SecretU16> PasswordToUtf16(std::string_view utf8) {
     AppendUtf16(out, c);
     i += length;
   }
-  return SecretU16(std::move(out));
+  std::vector<char16_t> units(out.begin(), out.end());
+  units.push_back(u'\0');
+  SecureWipe(out.data(), out.size() * sizeof(char16_t));
+  return SecretU16(std::move(units));
 }
 
 std::optional<SecretText> PasswordFromUtf16(std::u16string_view utf16) {
@@ -37,7 +39,7 @@ std::optional<SecretText> PasswordFromUtf16(std::u16string_view utf16) {
     AppendUtf8(out, c);
     i += length;
   }
-  return SecretText(std::move(out));
+  return SecretText::Take(out);
 }
 
 }  // namespace kv

@@ -4,36 +4,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/secret.h"
 
 namespace kv {
 
+// UTF-16 text in a heap buffer (a vector, never a short-string buffer),
+// zero-terminated, wiped when it goes away.
 class SecretU16 {
  public:
   SecretU16() = default;
-  explicit SecretU16(std::u16string text) : text_(std::move(text)) {}
+  explicit SecretU16(std::vector<char16_t> zeroTerminated) : units_(std::move(zeroTerminated)) {}
   SecretU16(const SecretU16&) = delete;
   SecretU16& operator=(const SecretU16&) = delete;
-  SecretU16(SecretU16&& other) noexcept : text_(std::move(other.text_)) { other.text_.clear(); }
+  SecretU16(SecretU16&& other) noexcept : units_(std::move(other.units_)) { other.units_.clear(); }
+  SecretU16& operator=(SecretU16&&) = delete;
   ~SecretU16();
-  const char16_t* c_str() const { return text_.c_str(); }
-  std::size_t size() const { return text_.size(); }
+  const char16_t* c_str() const { return units_.empty() ? u"" : units_.data(); }
+  std::size_t size() const { return units_.empty() ? 0 : units_.size() - 1; }
 
  private:
-  std::u16string text_;
-};
-
-class SecretText {
- public:
-  SecretText() = default;
-  explicit SecretText(std::string text) : text_(std::move(text)) {}
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) { other.text_.clear(); }
-  ~SecretText();
-  const std::string& str() const { return text_; }
-
- private:
-  std::string text_;
+  std::vector<char16_t> units_;
 };
 
 // Nullopt for text that is not valid UTF-8 / UTF-16.

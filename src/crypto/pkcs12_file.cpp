@@ -172,7 +172,8 @@ void EnsureLegacyAlgorithms() {
       if (standard != nullptr) OSSL_PROVIDER_unload(standard);
     }
   };
-  static Providers providers;
+  // Made once, by whichever thread comes first; never changed after.
+  static const Providers providers;
 }
 
 bool LooksLikePkcs12(ByteSpan bytes) {
@@ -181,7 +182,7 @@ bool LooksLikePkcs12(ByteSpan bytes) {
   return ok;
 }
 
-bool OpenPkcs12(ByteSpan bytes, const std::string& password, Pkcs12Contents& contents) {
+bool OpenPkcs12(ByteSpan bytes, std::string_view password, Pkcs12Contents& contents) {
   contents = {};
   EnsureLegacyAlgorithms();
   Pkcs12Ptr p12 = DecodePkcs12(bytes);
@@ -210,7 +211,7 @@ bool OpenPkcs12(ByteSpan bytes, const std::string& password, Pkcs12Contents& con
   if (password.empty()) {
     candidates = {{nullptr, 0}, {"", 0}};
   } else {
-    candidates = {{password.c_str(), static_cast<int>(password.size())}};
+    candidates = {{password.data(), static_cast<int>(password.size())}};
   }
 
   bool opened = false;

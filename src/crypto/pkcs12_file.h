@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/bytes.h"
-#include "crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 
 namespace kv {
 
@@ -30,7 +30,7 @@ struct Pkcs12Contents {
 // An empty password also opens a file that was written without one. Fails for
 // anything that is not PKCS #12, for a wrong password, and for files whose key
 // derivations ask for an unreasonable number of iterations.
-bool OpenPkcs12(ByteSpan bytes, const std::string& password, Pkcs12Contents& contents);
+bool OpenPkcs12(ByteSpan bytes, std::string_view password, Pkcs12Contents& contents);
 
 // The certificate whose key decrypts: the last one that carries a friendly
 // name, or the first one when none does. Null for a file without certificates.

@@ -2,7 +2,7 @@
 // RSA private keys on OpenSSL as the RSA method uses them, whichever file
 // they come from, and the decryption of PKCS #1 v1.5 (type 2) blocks.
 #include "base/bytes.h"
-#include "crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 #include "crypto/pkcs12_file.h"
 
 namespace kv {

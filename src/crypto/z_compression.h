@@ -9,11 +9,6 @@ namespace kv {
 
 class CZCompression {
  public:
-  CZCompression() = default;
-  CZCompression(const CZCompression&) = default;
-  CZCompression& operator=(const CZCompression&) = default;
-  virtual ~CZCompression() = default;
-
   // On entry `outputLength` is the capacity of `output`; on return 0 it is the
   // number of bytes produced. A corrupt or truncated stream is not an error:
   // what was inflated up to that point is the result. Returns -2 (and leaves

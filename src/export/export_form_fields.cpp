@@ -9,21 +9,17 @@
 #include "pdfscan/signature_field_record.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResult& result) {
-  int signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
+  std::optional<int> signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
   if (signatureFields == 0) {
     session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return true;
   }
-  if (signatureFields < 0) return true;  // the engine cannot walk the document
+  if (!signatureFields) return true;  // the engine cannot walk the document
   DocumentEngine& engine = *session.documentEngine;
   const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   const std::int32_t fields = engine.FormFieldCount();
   int fieldCounter = 1;
   for (std::int32_t field = 1; field <= fields; ++field) {
@@ -40,7 +36,8 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
       session.Tell(MessageId::ExportFailedFor, BoxIcon::Stop, {name});
       continue;
     }
-    FieldDecryption decryption = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
+    FieldDecryption decryption =
+        DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, session.padLibrary);
     if (decryption.stage != DecryptStage::Done) {
       session.messenger().TellAll(decryption.messages);
       if (decryption.stage == DecryptStage::Decryption) session.Tell(MessageId::KeyDoesNotMatchDocument, BoxIcon::Stop);

@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include "app/message_format.h"
+#include <cstdio>
+
 #include "base/utf.h"
 
 namespace kv {
@@ -53,9 +54,11 @@ std::string ExportBaseName(const std::string& folder, const std::string& documen
     stem += "_" + field;
   }
   // The number and the extension stay whole; the names before them give way.
-  std::string tail = FormatText("_%03d", {number});
-  std::size_t room = nameLimit > tail.size() + kExportExtensionBytes
-                         ? nameLimit - tail.size() - kExportExtensionBytes
+  char tail[16];
+  const std::size_t tailBytes =
+      static_cast<std::size_t>(std::snprintf(tail, sizeof tail, "_%03d", number));
+  std::size_t room = nameLimit > tailBytes + kExportExtensionBytes
+                         ? nameLimit - tailBytes - kExportExtensionBytes
                          : 0;
   return base + FirstBytes(stem, room) + tail;
 }

@@ -5,16 +5,12 @@
 #include "export/export_sources.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 bool ExportSealFields(Session& session, int count, const SignatureWriter& write, ExportResult& result) {
   result.total = count;
-  if (CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) return false;
+  if (!NamesAFile(session.keyFilePath) && !session.LoadKey()) return false;
   const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
     if (!session.port.Progress(ordinal - 1, count)) break;

@@ -10,24 +10,30 @@
 namespace kv {
 namespace {
 
-
 // The .sdb file, and the .csv file when that worked; the signature counts as
 // written when its .sdb file was.
 void WriteSignatureFiles(Session& session, const std::string& baseName, ByteSpan record,
                          FormatCiphers& ciphers, ExportResult& result) {
-  Messenger messenger = session.messenger();
-  if (WriteSdbFile(baseName + ".sdb", record, messenger) != 0) return;
-  result.files.push_back(baseName + ".sdb");
-  if (WriteCsvFile(baseName + ".csv", record, messenger, &ciphers) == 0)
-    result.files.push_back(baseName + ".csv");
+  const Messenger messenger = session.messenger();
+  FileWriteResult sdb = WriteSdbFile(baseName + ".sdb", record);
+  if (!ReportFileWrite(messenger, sdb)) return;
+  result.files.push_back(sdb.path);
+  FileWriteResult csv = WriteCsvFile(baseName + ".csv", record, &ciphers);
+  if (ReportFileWrite(messenger, csv)) result.files.push_back(csv.path);
   ++result.written;
 }
 
 }  // namespace
 
+bool ReportFileWrite(const Messenger& messenger, const FileWriteResult& result) {
+  if (result.outcome == FileWriteResult::Outcome::Failed)
+    messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
+  return result.InPlace();
+}
+
 ExportResult ExportSignatureData(Session& session) {
   // One point cipher for every record of the export.
-  FormatCiphers ciphers;
+  FormatCiphers ciphers(session.formatKeys);
   return ExportSignatures(
       session,
       [&ciphers](Session& s, const std::string& baseName, ByteSpan record, ExportResult& result) {
@@ -48,9 +54,9 @@ ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bo
 
   bool completed = true;
   if (session.isPdfDocument) {
-    int sealFields = CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath,
-                                              session.messenger());
-    completed = sealFields > 0 ? ExportSealFields(session, sealFields, write, result)
+    std::optional<int> sealFields =
+        CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath, session.messenger());
+    completed = sealFields > 0 ? ExportSealFields(session, *sealFields, write, result)
                                : ExportFormFields(session, write, result);
   }
   if (session.isTiffDocument) ExportTiffSignatures(session, write, result);

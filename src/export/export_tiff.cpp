@@ -4,10 +4,6 @@
 #include "export/export_sources.h"
 
 namespace kv {
-namespace {
-
-
-}  // namespace
 
 void ExportTiffSignatures(Session& session, const SignatureWriter& write, ExportResult& result) {
   TiffSignatureCount count =
@@ -17,12 +13,12 @@ void ExportTiffSignatures(Session& session, const SignatureWriter& write, Export
     session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
     return;
   }
-  if (count.anyEncrypted && CharacterCount(session.keyFilePath) <= 3 && !session.LoadKey()) {
+  if (count.anyEncrypted && !NamesAFile(session.keyFilePath) && !session.LoadKey()) {
     // Ends without a summary, as nothing was written.
     return;
   }
   const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword);
+  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
   int modelNumber = 0;
   for (int ordinal = 1; ordinal <= count.count; ++ordinal) {
     if (!session.port.Progress(ordinal - 1, count.count)) break;

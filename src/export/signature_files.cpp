@@ -9,30 +9,35 @@
 namespace kv {
 namespace {
 
-
-int StoreFailed(const Messenger& messenger) {
-  messenger.Tell(MessageId::SignDataNotStored, BoxIcon::Exclamation, {}, false);
-  return -3;
+FileWriteResult Result(const std::string& path, FileWriteResult::Outcome outcome,
+                       FileWriteResult::Reason reason = FileWriteResult::Reason::None) {
+  return FileWriteResult{outcome, reason, path};
 }
 
 // Puts `bytes` at `path`, whole or not at all, readable by the owner only:
 // the files hold a person's handwriting. What already stands at `path` is
-// never replaced; a file there with the same bytes counts as written.
-int StoreExportFile(const std::string& path, ByteSpan bytes, const Messenger& messenger) {
+// never replaced; a file there with the same bytes counts as in place.
+FileWriteResult StoreExportFile(const std::string& path, ByteSpan bytes) {
+  using Outcome = FileWriteResult::Outcome;
+  using Reason = FileWriteResult::Reason;
   std::optional<StagedFile> file = StagedFile::Create(path, StagedFile::Access::OwnerOnly);
-  if (!file) return StoreFailed(messenger);
+  if (!file) return Result(path, Outcome::Failed, Reason::CannotCreate);
   file->Write(bytes);
-  StagedFile::Placed placed = file->Place(false);
-  if (placed == StagedFile::Placed::Ok) return 0;
-  if (placed == StagedFile::Placed::Exists && FileHolds(path, bytes)) return 0;
-  return StoreFailed(messenger);
+  switch (file->Place(false)) {
+    case StagedFile::Placed::Ok: return Result(path, Outcome::Written);
+    case StagedFile::Placed::Exists:
+      return FileHolds(path, bytes) ? Result(path, Outcome::SameFileThere)
+                                    : Result(path, Outcome::Failed, Reason::PathTaken);
+    case StagedFile::Placed::Failed: break;
+  }
+  return Result(path, Outcome::Failed, Reason::CannotWrite);
 }
 
 }  // namespace
 
-int WriteSdbFile(const std::string& path, ByteSpan record, const Messenger& messenger) {
-  if (record.empty()) return -1;
-  return StoreExportFile(path, record, messenger);
+FileWriteResult WriteSdbFile(const std::string& path, ByteSpan record) {
+  if (record.empty()) return Result(path, FileWriteResult::Outcome::NoRecord);
+  return StoreExportFile(path, record);
 }
 
 std::string CsvLines(ByteSpan record, FormatCiphers* ciphers) {
@@ -54,10 +59,9 @@ std::string CsvLines(ByteSpan record, FormatCiphers* ciphers) {
   return text;
 }
 
-int WriteCsvFile(const std::string& path, ByteSpan record, const Messenger& messenger,
-                 FormatCiphers* ciphers) {
-  if (record.empty()) return -1;
-  return StoreExportFile(path, AsBytes(CsvLines(record, ciphers)), messenger);
+FileWriteResult WriteCsvFile(const std::string& path, ByteSpan record, FormatCiphers* ciphers) {
+  if (record.empty()) return Result(path, FileWriteResult::Outcome::NoRecord);
+  return StoreExportFile(path, AsBytes(CsvLines(record, ciphers)));
 }
 
 }  // namespace kv

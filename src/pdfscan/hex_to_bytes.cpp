@@ -21,16 +21,15 @@ constexpr std::array<std::uint8_t, 256> kDigitValue = DigitValues();
 
 }  // namespace
 
-std::optional<Bytes> HexToBytes(const std::uint8_t* text, std::size_t length) {
-  if (text == nullptr) return std::nullopt;
+Bytes HexToBytes(ByteSpan text) {
   // A byte below '0' anywhere means the text is no hex text: it is taken as it is.
-  Bytes out(length / 2);
+  Bytes out(text.size() / 2);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const std::uint8_t high = text[2 * i], low = text[2 * i + 1];
-    if (high < '0' || low < '0') return Bytes(text, text + length);
+    if (high < '0' || low < '0') return Bytes(text.begin(), text.end());
     out[i] = static_cast<std::uint8_t>(kDigitValue[high] * 16 + kDigitValue[low]);
   }
-  if (length % 2 != 0 && text[length - 1] < '0') return Bytes(text, text + length);
+  if (text.size() % 2 != 0 && text[text.size() - 1] < '0') return Bytes(text.begin(), text.end());
   return out;
 }
 

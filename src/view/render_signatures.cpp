@@ -10,11 +10,11 @@
 namespace kv {
 namespace {
 
-
 void WriteSignatureSvg(Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
   if (record.empty()) return;
   SignaturePicture picture;
-  DecodePicture(record, picture);
+  FormatCiphers ciphers(session.formatKeys);
+  DecodePicture(record, picture, ciphers);
   const std::string svg = SignatureSvg(picture, SignatureDrawingTexts(session.options.language).noPoints);
   std::string path = WriteToFreeName(baseName, ".svg", AsBytes(svg));
   if (path.empty()) {
@@ -28,7 +28,8 @@ void WriteSignatureSvg(Session& session, const std::string& baseName, ByteSpan r
 // The graphs of the graph window, titled with the signature's file name.
 void WriteSignatureGraphs(Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
   if (record.empty()) return;
-  DecodedRecord decoded = DecodeRecord(record);
+  FormatCiphers ciphers(session.formatKeys);
+  DecodedRecord decoded = DecodeRecord(record, &ciphers);
   for (const GraphFile& file : SignatureGraphFiles(decoded.data, decoded.data.hwType, DocumentName(baseName))) {
     std::string path = WriteToFreeName(baseName + file.suffix, file.extension, AsBytes(file.content));
     if (path.empty()) {

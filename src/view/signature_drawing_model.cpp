@@ -1,5 +1,6 @@
 #include "view/signature_drawing_model.h"
 
+#include "crypto/format_ciphers.h"
 #include "view/draw_signature.h"
 
 namespace kv {
@@ -13,12 +14,19 @@ std::vector<std::string> FigureLines(const std::vector<std::string>& figures) {
 
 }  // namespace
 
-SignatureDrawingModel::SignatureDrawingModel(const ReplayClock& clock, Language language)
-    : clock_(clock), language_(language) {}
+SignatureDrawingModel::SignatureDrawingModel(const ReplayClock& clock, Language language,
+                                             const FormatKeySettings* formatKeys)
+    : formatKeys_(formatKeys), clock_(clock), language_(language) {}
 
 Status SignatureDrawingModel::SetRecord(const Bytes& record) {
   hasRecord_ = true;
-  Status status = DecodePicture(record, picture_);
+  Status status = kFail;
+  if (formatKeys_ != nullptr) {
+    FormatCiphers ciphers(*formatKeys_);
+    status = DecodePicture(record, picture_, ciphers);
+  } else {
+    status = DecodePicture(record, picture_);
+  }
   statistics_ = ComputeStatistics(picture_);
   if (mode_ == DrawMode::Replay) replay_.Start(picture_.points, clock_.NowMs());
   return status == kOk ? kOk : kFail;

@@ -7,6 +7,7 @@
 #include "app/string_table.h"
 #include "canvas/canvas.h"
 #include "components/signature_drawing.h"
+#include "crypto/format_keys.h"
 #include "view/signature_picture.h"
 #include "view/signature_replay.h"
 #include "view/signature_statistics.h"
@@ -17,7 +18,10 @@ enum class DrawMode { Still = 0, Replay = 1, Statistics = 2 };
 
 class SignatureDrawingModel : public SignatureDrawing {
  public:
-  SignatureDrawingModel(const ReplayClock& clock, Language language);
+  // `formatKeys` (the session's, outliving the model) decipher the point
+  // payloads; null: the built-in keys.
+  SignatureDrawingModel(const ReplayClock& clock, Language language,
+                        const FormatKeySettings* formatKeys = nullptr);
 
   // A record that does not decode is refused (kFail) and leaves a note in the
   // drawing instead of a signature. In replay mode a new record replays anew.
@@ -40,6 +44,7 @@ class SignatureDrawingModel : public SignatureDrawing {
   std::string Description() const;
 
  private:
+  const FormatKeySettings* formatKeys_ = nullptr;
   const ReplayClock& clock_;
   Language language_;
   DrawMode mode_ = DrawMode::Still;

@@ -64,10 +64,19 @@ SignaturePicture PictureFromRawData(const CRawData& data) {
   return picture;
 }
 
-Status DecodePicture(ByteSpan record, SignaturePicture& picture) {
-  DecodedRecord decoded = DecodeRecord(record);
+namespace {
+
+Status PictureOf(DecodedRecord decoded, SignaturePicture& picture) {
   picture = decoded.status == kOk ? PictureFromRawData(decoded.data) : SignaturePicture{};
   return decoded.status;
+}
+
+}  // namespace
+
+Status DecodePicture(ByteSpan record, SignaturePicture& picture) { return PictureOf(DecodeRecord(record), picture); }
+
+Status DecodePicture(ByteSpan record, SignaturePicture& picture, FormatCiphers& ciphers) {
+  return PictureOf(DecodeRecord(record, &ciphers), picture);
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include "base/bytes.h"
 #include "base/status.h"
 #include "biometric/raw_data.h"
+#include "crypto/format_ciphers.h"
 
 namespace kv {
 
@@ -40,5 +41,7 @@ SignaturePicture PictureFromRawData(const CRawData& data);
 // Decodes `record` (DecodePoints, SetPoints) into `picture`. kOk when the
 // record decoded; otherwise the decoder's status and an empty picture.
 Status DecodePicture(ByteSpan record, SignaturePicture& picture);
+// The same with the point key of `ciphers` for an enciphered point stream.
+Status DecodePicture(ByteSpan record, SignaturePicture& picture, FormatCiphers& ciphers);
 
 }  // namespace kv

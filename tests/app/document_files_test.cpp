@@ -80,27 +80,30 @@ TEST(DocumentFiles, ExtractedPdfMendsItsHeaderAndNeverReplacesAnotherFile) {
   const std::string mended = "%PDF-1.4\nbody";
   std::string written;
 
-  ASSERT_EQ(WriteExtractedPdf(dir / "a.pdf", ToBytes(withZ), messenger, written), 0);
+  ASSERT_EQ(WriteExtractedPdf(dir / "a.pdf", ToBytes(withZ), messenger, written), ExtractedPdfWrite::Written);
   EXPECT_EQ(written, dir / "a.pdf");
   EXPECT_EQ(AsText(ReadFile(written)), mended);
 
   // The same bytes again: the file that stands there is used as it is.
-  ASSERT_EQ(WriteExtractedPdf(dir / "a.pdf", ToBytes(withZ), messenger, written), 0);
+  ASSERT_EQ(WriteExtractedPdf(dir / "a.pdf", ToBytes(withZ), messenger, written), ExtractedPdfWrite::Written);
   EXPECT_EQ(written, dir / "a.pdf");
 
   // Other bytes at that name: they stay, the PDF goes beside them.
   WriteFile(dir / "b.pdf", "someone else's file");
-  ASSERT_EQ(WriteExtractedPdf(dir / "b.pdf", ToBytes("%PDF-1.7\nxyz"), messenger, written), 0);
+  ASSERT_EQ(WriteExtractedPdf(dir / "b.pdf", ToBytes("%PDF-1.7\nxyz"), messenger, written),
+            ExtractedPdfWrite::Written);
   EXPECT_EQ(written, dir / "b-extracted.pdf");
   EXPECT_EQ(AsText(ReadFile(dir / "b.pdf")), "someone else's file");
   EXPECT_EQ(AsText(ReadFile(written)), "%PDF-1.7\nxyz");  // no 'Z': unchanged
-  ASSERT_EQ(WriteExtractedPdf(dir / "b.pdf", ToBytes("%PDF-1.7\nother"), messenger, written), 0);
+  ASSERT_EQ(WriteExtractedPdf(dir / "b.pdf", ToBytes("%PDF-1.7\nother"), messenger, written),
+            ExtractedPdfWrite::Written);
   EXPECT_EQ(written, dir / "b-extracted-2.pdf");
   EXPECT_TRUE(port.messages.empty());
 
-  EXPECT_EQ(WriteExtractedPdf(dir / "c.pdf", {}, messenger, written), -1);
+  EXPECT_EQ(WriteExtractedPdf(dir / "c.pdf", {}, messenger, written), ExtractedPdfWrite::NothingToWrite);
   EXPECT_TRUE(port.messages.empty());
-  EXPECT_EQ(WriteExtractedPdf(dir / "no-such-folder/c.pdf", ToBytes("%PDF-1.4\n"), messenger, written), -3);
+  EXPECT_EQ(WriteExtractedPdf(dir / "no-such-folder/c.pdf", ToBytes("%PDF-1.4\n"), messenger, written),
+            ExtractedPdfWrite::NotStored);
   ASSERT_EQ(port.MessageIds(), std::vector<int>{2029});
   EXPECT_EQ(port.messages[0].icon, BoxIcon::Exclamation);
   EXPECT_FALSE(port.messages[0].systemModal);
@@ -113,9 +116,9 @@ TEST(DocumentFiles, ExtractedPdfKeepsTheOrdinaryMode) {
   Messenger messenger{port, Language::English};
   std::string written;
   const mode_t saved = ::umask(022);
-  int result = WriteExtractedPdf(dir / "a.pdf", ToBytes("%PDF-1.4\n"), messenger, written);
+  ExtractedPdfWrite result = WriteExtractedPdf(dir / "a.pdf", ToBytes("%PDF-1.4\n"), messenger, written);
   ::umask(saved);
-  ASSERT_EQ(result, 0);
+  ASSERT_EQ(result, ExtractedPdfWrite::Written);
   namespace fs = std::filesystem;
   EXPECT_EQ(fs::status(written).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                    fs::perms::group_read | fs::perms::others_read);

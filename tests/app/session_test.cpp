@@ -29,6 +29,8 @@ TEST(Session, SettingsAreReadAtTheStartNormalisedAndWrittenBack) {
       {"/keys/op.p12", "/docs/contract.pdf", "/keys/op.p12", "/keys/op.p12", "/docs/contract.pdf"},
       {"C:", "a.p", "/", "", ""},  // two characters: the placeholder, then nothing
       {"", "", "/", "", ""},
+      // Characters count, not bytes: three are too few, four are enough.
+      {"/k\u00fc", "/\u00e4.p", "/", "", "/\u00e4.p"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -79,7 +81,6 @@ TEST(Session, BadFormatKeySettingsAreReportedOnceEach) {
   EXPECT_NE(port.messages[0].text.find("StandardKey"), std::string::npos);
   EXPECT_NE(port.messages[1].text.find("PointKey"), std::string::npos);
   EXPECT_EQ(port.messages[0].caption, "Valdrone Keldra Vista");
-  ClearFormatKeySettings();
 }
 
 TEST(Session, TheCheckSpeaksTheSessionsLanguage) {
@@ -116,7 +117,7 @@ TEST(Session, LoadKeyChecksTheFileThenThePassword) {
   test::WriteFile(dir / "not-a-key.pem", "hello");
   struct Case {
     const char* label;
-    KeyDialogAnswer answer;
+    ScriptedPort::KeyAnswer answer;
     bool loaded;
     std::vector<int> messages;
   } cases[] = {
@@ -134,7 +135,6 @@ TEST(Session, LoadKeyChecksTheFileThenThePassword) {
     h.port.keyAnswers.push_back(c.answer);
     h.session->OpenKeyFile();
     EXPECT_EQ(h.session->keyLoaded, c.loaded);
-    EXPECT_EQ(h.session->readyToShow, c.loaded);
     EXPECT_EQ(h.port.MessageIds(), c.messages);
     ASSERT_EQ(h.port.keyDialogs.size(), 1u);
     EXPECT_EQ(h.port.keyDialogs[0].password, "");  // a password is never shown again
@@ -156,7 +156,6 @@ TEST(Session, TheKeyLoadIsIndependentOfTheDocument) {
   h.port.keyAnswers.push_back({true, SharedKeys::Get().key(), ""});
   h.session->OpenKeyFile();
   EXPECT_TRUE(h.session->keyLoaded);
-  EXPECT_FALSE(h.session->readyToShow);  // no document yet
 }
 
 }  // namespace

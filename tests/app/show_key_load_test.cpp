@@ -64,7 +64,7 @@ TEST(ShowSignatureData, TheKeyFileIsReadOncePerCommand) {
     session.Initialise(std::nullopt);
     ASSERT_TRUE(session.OpenFromCommandLine(c.document).opened());
     session.keyFilePath = port.keyCopy;
-    session.keyPassword = c.key.ends_with(".p12") ? test::KitPassword() : "";
+    session.keyPassword = SecretText(c.key.ends_with(".p12") ? test::KitPassword() : "");
     ShowSignatureData(session);
 
     EXPECT_TRUE(port.messages.empty()) << port.messages[0].text;

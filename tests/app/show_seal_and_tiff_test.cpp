@@ -54,7 +54,7 @@ TEST(ShowSealFields, TextsComeFromTheFieldsInformationAndTheRecordIsDecrypted) {
   SessionHarness wrong;
   ASSERT_TRUE(wrong.Open(pdf));
   wrong.session->keyFilePath = SharedKeys::Get().p12();
-  wrong.session->keyPassword = "wrong";
+  wrong.session->keyPassword = SecretText("wrong");
   ShowSignatureData(*wrong.session);
   EXPECT_TRUE(wrong.port.messages.empty());
   ASSERT_EQ(wrong.port.views.size(), 2u);
@@ -113,7 +113,7 @@ TEST(ShowTiffSignatures, AKeyThatDoesNotMatchEndsTheWalk) {
       WithRecord(R"("kind": "plain-record")")));
   ASSERT_TRUE(h.Open(tiff));
   h.session->keyFilePath = SharedKeys::Get().p12();
-  h.session->keyPassword = "wrong";
+  h.session->keyPassword = SecretText("wrong");
   ShowSignatureData(*h.session);
   EXPECT_EQ(h.port.MessageIds(), std::vector<int>{2033});
   EXPECT_EQ(h.port.views.size(), 1u);

@@ -126,7 +126,7 @@ TEST_F(ShowFormFields, KeyAndDecryptionFailuresEndTheWalkWithTheirMessage) {
     SessionHarness s;
     ASSERT_TRUE(s.Open(pdf));
     s.session->keyFilePath = c.key;
-    s.session->keyPassword = c.password;
+    s.session->keyPassword = SecretText(c.password);
     ShowSignatureData(*s.session);
     EXPECT_EQ(s.port.MessageIds(), c.messages);
     EXPECT_EQ(s.port.views.size(), c.views);
@@ -143,7 +143,7 @@ TEST_F(ShowFormFields, TheKeyDialogRunsOnlyWhenAKeyOrItsPasswordIsMissing) {
   struct Case {
     const char* label;
     std::string key, password;
-    std::deque<KeyDialogAnswer> answers;
+    std::deque<test::ScriptedPort::KeyAnswer> answers;
     std::size_t dialogs, views;
   } cases[] = {
       {"pem without password", pem, "", {}, 0, 1},
@@ -155,7 +155,7 @@ TEST_F(ShowFormFields, TheKeyDialogRunsOnlyWhenAKeyOrItsPasswordIsMissing) {
     SessionHarness s;
     ASSERT_TRUE(s.Open(pdf));
     s.session->keyFilePath = c.key;
-    s.session->keyPassword = c.password;
+    s.session->keyPassword = SecretText(c.password);
     s.port.keyAnswers = c.answers;
     ShowSignatureData(*s.session);
     EXPECT_EQ(s.port.keyDialogs.size(), c.dialogs);
@@ -178,7 +178,7 @@ TEST(ShowFormFieldMessages, UnreadableDataGoesOnAContainerWithoutARecordStops) {
   session.documentPath = "/fake/doc.pdf";
   session.documentLoaded = session.isPdfDocument = true;
   session.keyFilePath = "/keys/not-needed.p12";
-  session.keyPassword = "unused";
+  session.keyPassword = SecretText("unused");
   ShowSignatureData(session);
   EXPECT_EQ(port.MessageIds(), (std::vector<int>{2054, 2027}));
   EXPECT_EQ(port.messages[0].text, "The biometric data for NoData could not be read.");

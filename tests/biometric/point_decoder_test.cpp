@@ -44,7 +44,6 @@ TEST(DecodePoints, FormatEightTakesTimeFromTheIntervalAndFixesTheHeaderWord) {
   EXPECT_EQ(ReadU16(record.data() + 26), 0);
   EXPECT_EQ(target.hwType, 11);
   EXPECT_EQ(target.sampleInterval, 5);
-  EXPECT_EQ(target.valueA, 2540.0);
   EXPECT_EQ(target.valueC, 9600.0);
   EXPECT_EQ(target.valueD, 6000.0);
   EXPECT_TRUE(target.points.empty());  // the array is the caller's until SetPoints
@@ -221,7 +220,7 @@ TEST(DecodePoints, RefusesWhatItCannotDecode) {
     EXPECT_FALSE(points.has_value());
     EXPECT_EQ(result, kFail);
     EXPECT_EQ(target.hwType, c.headerCopied ? 11 : 6);
-    EXPECT_EQ(target.valueA, c.headerCopied ? 2540.0 : 1000.0);
+    EXPECT_EQ(target.valueC, c.headerCopied ? 9600.0 : 2150.0);
   }
 }
 

@@ -9,8 +9,6 @@ TEST(CRawData, DefaultsStandUntilARecordIsDecoded) {
   CRawData data;
   EXPECT_EQ(data.sampleInterval, 4);
   EXPECT_EQ(data.hwType, 6);
-  EXPECT_EQ(data.valueA, 1000.0);
-  EXPECT_EQ(data.valueB, 1000.0);
   EXPECT_EQ(data.valueC, 2150.0);
   EXPECT_EQ(data.valueD, 1700.0);
   EXPECT_FALSE(data.GetPoint(0, nullptr, nullptr, nullptr, nullptr));
@@ -42,19 +40,6 @@ TEST(CRawData, CountsSkipOriginPointsAndGetPointReachesOnlyTheCount) {
   EXPECT_EQ(data.penDownCount, 1);
 }
 
-TEST(CRawData, StrokeMinimaAreUnsignedPerStroke) {
-  CRawData data;
-  ASSERT_EQ(data.SetPoints(std::vector<BiometricPoint>{
-                {10, 50, 1, 0}, {5, 60, 1, 4}, {-1, 70, 0, 8}, {20, 40, 1, 12}}),
-            kOk);
-  ASSERT_EQ(data.strokeMinima.size(), CRawData::kMaxStrokes);
-  EXPECT_EQ(data.strokeMinima[0].x, 5u);
-  EXPECT_EQ(data.strokeMinima[0].y, 50u);
-  EXPECT_EQ(data.strokeMinima[1].x, 20u);  // -1 compares as 0xffffffff
-  EXPECT_EQ(data.strokeMinima[1].y, 40u);
-  EXPECT_EQ(data.strokeMinima[2].x, 0xffffffffu);
-}
-
 TEST(CRawData, EightHundredAndFirstStrokeEndsTheWalk) {
   // 801 strokes of two points, 3 time units apart throughout.
   std::vector<BiometricPoint> points;
@@ -66,45 +51,8 @@ TEST(CRawData, EightHundredAndFirstStrokeEndsTheWalk) {
   CRawData data;
   ASSERT_EQ(data.SetPoints(points), kOk);
   EXPECT_EQ(data.penUpCount + data.penDownCount, 1602);
-  ASSERT_EQ(data.strokeMinima.size(), 800u);
-  EXPECT_EQ(data.strokeMinima[799].x, 900u + 799);
-  EXPECT_EQ(data.strokeMinima[799].y, 2000u + 799);
   // The step to the first point of stroke 801 counts, nothing after it.
   EXPECT_EQ(data.duration, 1600u * 3);
-}
-
-TEST(CRawData, VelocityRange) {
-  struct Case {
-    const char* name;
-    std::vector<BiometricPoint> points;
-    bool empty;
-    std::int64_t right, bottom;
-  } cases[] = {
-      {"30 units in 20 time units", {{10, 10, 1, 0}, {40, 10, 1, 20}}, false, 20, 15},
-      // The distance is measured from the window start, not along the path.
-      {"window over three points", {{1, 1, 1, 0}, {4, 5, 1, 5}, {7, 9, 1, 12}}, false, 12, 12},
-      {"exactly ten time units is no sample", {{10, 10, 1, 0}, {40, 10, 1, 10}}, true, 0, 0},
-      {"a pen lift restarts the window",
-       {{1, 1, 1, 0}, {101, 1, 0, 5}, {131, 1, 1, 25}},
-       false,
-       25,
-       15},
-      {"a single point", {{10, 10, 1, 0}}, true, 0, 0},
-      {"no movement", {{10, 10, 1, 0}, {10, 10, 1, 50}}, true, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CRawData data;
-    ASSERT_EQ(data.SetPoints(c.points), kOk);
-    const RangeRect& r = data.ranges[CRawData::kVelocityRange];
-    EXPECT_EQ(r.IsEmpty(), c.empty);
-    if (!c.empty) {
-      EXPECT_EQ(r.left, 0);
-      EXPECT_EQ(r.top, 0);
-      EXPECT_EQ(r.right, c.right);
-      EXPECT_EQ(r.bottom, c.bottom);
-    }
-  }
 }
 
 TEST(CRawData, ClearAndReload) {
@@ -113,17 +61,10 @@ TEST(CRawData, ClearAndReload) {
   EXPECT_FALSE(data.Clear());
 
   ASSERT_EQ(data.SetPoints(std::vector<BiometricPoint>{{10, 10, 1, 0}, {40, 10, 1, 20}}), kOk);
-  data.markers = {1, 2, 3};
-  data.markerTail = 9;
   EXPECT_TRUE(data.Clear());
   EXPECT_TRUE(data.points.empty());
-  EXPECT_TRUE(data.strokeMinima.empty());
   EXPECT_EQ(data.penUpCount + data.penDownCount, 0);
   EXPECT_EQ(data.duration, 0u);
-  EXPECT_EQ(data.pathAccumulator, 0.0);
-  EXPECT_EQ(data.markers[0], 0xffffffffu);
-  EXPECT_EQ(data.markers[2], 0xffffffffu);
-  EXPECT_EQ(data.markerTail, 0u);
   EXPECT_FALSE(data.Clear());
 
   // A reload replaces everything the earlier load derived.
@@ -131,7 +72,6 @@ TEST(CRawData, ClearAndReload) {
   ASSERT_EQ(data.SetPoints(std::vector<BiometricPoint>{{5, 5, 1, 0}}), kOk);
   EXPECT_EQ(data.penDownCount, 1);
   EXPECT_EQ(data.duration, 0u);
-  EXPECT_TRUE(data.ranges[CRawData::kVelocityRange].IsEmpty());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ inline Bytes Deflate(ByteSpan data) {
 // Pads with zeros to whole blocks and enciphers, as the signing side does.
 inline Bytes EncipherWithPointKey(Bytes data) {
   data.resize((data.size() + 7) / 8 * 8, 0);
-  SecretBytes key = GetFormatKey(FormatKey::Point);
+  SecretBytes key = BuiltInFormatKey(FormatKey::Point);
   BlowfishEncryptEcb(key.data(), key.size(), data.data(), data.size(), data.data());
   return data;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/base64.h"
+#include "components/sd2_library.h"
 #include "kitlib/sd2_writer.h"
 #include "crypto/blowfish.h"
 #include "crypto/decrypt_field_data.h"
@@ -28,21 +29,21 @@ Bytes Counting(std::size_t n) {
 
 TEST(DecryptStandard, KnownAnswerAndZeroPaddedTail) {
   Bytes plain;
-  ASSERT_EQ(DecryptStandard(FromHex("de0248725949c65f3970ce99b52c5aff"), plain), kOk);
+  ASSERT_EQ(DecryptStandard(FromHex("de0248725949c65f3970ce99b52c5aff"), plain, FormatKeySettings{}), kOk);
   EXPECT_EQ(plain, Counting(16));
 
   // 13 bytes: two blocks, the missing three bytes taken as zeros.
   const Bytes cipher = FromHex("de0248725949c65f3970ce99b5");
-  ASSERT_EQ(DecryptStandard(cipher, plain), kOk);
+  ASSERT_EQ(DecryptStandard(cipher, plain, FormatKeySettings{}), kOk);
   ASSERT_EQ(plain.size(), 16u);
   EXPECT_EQ(Bytes(plain.begin(), plain.begin() + 8), Counting(8));
   Bytes padded = cipher;
   padded.resize(16, 0);
-  const SecretBytes key = GetFormatKey(FormatKey::Standard);
+  const SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
   ASSERT_TRUE(BlowfishDecryptEcb(key.data(), key.size(), padded.data(), 16, padded.data()));
   EXPECT_EQ(plain, padded);
 
-  EXPECT_EQ(DecryptStandard({}, plain), kFail);
+  EXPECT_EQ(DecryptStandard({}, plain, FormatKeySettings{}), kFail);
   EXPECT_TRUE(plain.empty());
 }
 
@@ -206,8 +207,9 @@ TEST(DecryptFieldData, ChoiceOfMethodAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CommandKeys keys(c.keyPath, c.password);
-    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys);
+    const FormatKeySettings formatKeys;
+    CommandKeys keys(c.keyPath, SecretText(c.password), formatKeys);
+    FieldDecryption r = DecryptFieldData(c.encrypted, c.xml, c.version, keys, MakeSd2Library);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.stage, c.stage);
@@ -230,8 +232,9 @@ TEST(DecryptWithPadLibrary, ElementWithinTextAndEscapedLineBreaks) {
   ASSERT_NE(element.find("&#xD;\n"), std::string::npos);
   Bytes plain{1};
   std::vector<DecryptMessage> messages;
+  Sd2Library library;
   EXPECT_EQ(
-      DecryptWithPadLibrary(plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
+      DecryptWithPadLibrary(library, plain, ToBytes("<a>before</a>" + element), key, kKeyPassword, messages),
       kOk);
   EXPECT_EQ(plain, big);
   EXPECT_TRUE(messages.empty());
@@ -266,7 +269,8 @@ TEST(DecryptWithPadLibrary, Failures) {
     SCOPED_TRACE(c.what);
     Bytes plain{1};
     std::vector<DecryptMessage> messages;
-    EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes(c.data), key, kKeyPassword, messages), c.status);
+    Sd2Library library;
+    EXPECT_EQ(DecryptWithPadLibrary(library, plain, ToBytes(c.data), key, kKeyPassword, messages), c.status);
     EXPECT_TRUE(plain.empty());
     if (c.message.empty()) {
       EXPECT_TRUE(messages.empty());
@@ -278,8 +282,9 @@ TEST(DecryptWithPadLibrary, Failures) {
   }
   Bytes plain;
   std::vector<DecryptMessage> messages;
-  EXPECT_EQ(DecryptWithPadLibrary(plain, {}, key, kKeyPassword, messages), kFail);
-  EXPECT_EQ(DecryptWithPadLibrary(plain, ToBytes(good), ReadFileBytes(KeyPath("rsa2048-b.pfx")),
+  Sd2Library library;
+  EXPECT_EQ(DecryptWithPadLibrary(library, plain, {}, key, kKeyPassword, messages), kFail);
+  EXPECT_EQ(DecryptWithPadLibrary(library, plain, ToBytes(good), ReadFileBytes(KeyPath("rsa2048-b.pfx")),
                                   kKeyPassword, messages),
             -4);
 }

@@ -2,9 +2,9 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 
+#include "base/openssl_handles.h"
 #include "crypto/decrypt_rsa.h"
 #include "crypto/key_file.h"
-#include "crypto/openssl_handles.h"
 #include "crypto/test_keys.h"
 
 namespace kv {

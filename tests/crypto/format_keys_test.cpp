@@ -11,7 +11,7 @@ namespace {
 std::string Hex(ByteSpan bytes) { return ToHex(bytes, false); }
 
 TEST(Blowfish, StandardKeyKnownAnswerBothWays) {
-  SecretBytes key = GetFormatKey(FormatKey::Standard);
+  SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
   ASSERT_EQ(key.size(), 56u);
   Bytes plain(16);
   for (int i = 0; i < 16; ++i) plain[i] = static_cast<std::uint8_t>(i);
@@ -43,15 +43,15 @@ TEST(FormatKeys, FillerIsHeldEncipheredAndDeciphersToZeros) {
   Bytes enciphered = EncipheredFiller();
   ASSERT_EQ(enciphered.size(), 128u);
   EXPECT_EQ(Hex(ByteSpan(enciphered).first(8)), "59cba53c6da5f1b3");
-  SecretBytes plain = DecipheredFiller();
+  SecretBytes plain = DecipheredFiller(FormatKeySettings{});
   ASSERT_EQ(plain.size(), 129u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain.data())), std::string(128, '0'));
 }
 
 TEST(FormatKeys, OwnFormatKeyAndCounterKnownAnswers) {
-  EXPECT_EQ(Hex(GetFormatKey(FormatKey::OwnFormat).span()),
+  EXPECT_EQ(Hex(BuiltInFormatKey(FormatKey::OwnFormat).span()),
             "f99e62959d99d821857d32b03937a71a241de196ca71299ea070f96cbe0c8af5");
-  EXPECT_EQ(Hex(GetFormatKey(FormatKey::OwnFormatCounter).span()),
+  EXPECT_EQ(Hex(BuiltInFormatKey(FormatKey::OwnFormatCounter).span()),
             "ab6e6ed0ff05a4071c2e988ea6484f59");
 }
 
@@ -62,14 +62,29 @@ TEST(FormatKeys, SettingsReplaceKeysAndBadValuesAreReportedAndIgnored) {
       "OwnFormatCounter=00112233445566778899aabbccddeeff\n"
       "PointKey=1234\n"
       "OwnFormatKey=" + std::string(63, '0') + "g\n");
-  auto problems = InstallFormatKeySettings(ini);
+  std::vector<std::string> problems;
+  const FormatKeySettings keys = FormatKeySettings::FromIni(ini, problems);
   EXPECT_EQ(problems.size(), 2u);
-  EXPECT_EQ(Hex(GetFormatKey(FormatKey::Standard).span()), std::string(112, 'a'));
-  EXPECT_EQ(Hex(GetFormatKey(FormatKey::OwnFormatCounter).span()), "00112233445566778899aabbccddeeff");
-  EXPECT_EQ(Hex(GetFormatKey(FormatKey::OwnFormat).span()),
+  EXPECT_EQ(Hex(keys.Key(FormatKey::Standard).span()), std::string(112, 'a'));
+  EXPECT_EQ(Hex(keys.Key(FormatKey::OwnFormatCounter).span()), "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(Hex(keys.Key(FormatKey::OwnFormat).span()),
             "f99e62959d99d821857d32b03937a71a241de196ca71299ea070f96cbe0c8af5");
-  ClearFormatKeySettings();
-  EXPECT_NE(Hex(GetFormatKey(FormatKey::Standard).span()), std::string(112, 'a'));
+  EXPECT_EQ(Hex(keys.Key(FormatKey::Point).span()), Hex(BuiltInFormatKey(FormatKey::Point).span()));
+  // The value is the only place the overrides live: the built-in keys and a
+  // fresh value are untouched by it.
+  EXPECT_NE(Hex(BuiltInFormatKey(FormatKey::Standard).span()), std::string(112, 'a'));
+  EXPECT_NE(Hex(FormatKeySettings{}.Key(FormatKey::Standard).span()), std::string(112, 'a'));
+}
+
+TEST(FormatKeys, TheFillerFollowsTheFillerKeyOfTheValue) {
+  std::vector<std::string> problems;
+  const FormatKeySettings other =
+      FormatKeySettings::FromIni(IniFile::Parse("[FormatKeys]\nFillerKey=" + std::string(112, '7') + "\n"), problems);
+  ASSERT_TRUE(problems.empty());
+  // Under another filler key the same enciphered filler no longer gives the zeros.
+  const SecretBytes changed = DecipheredFiller(other);
+  ASSERT_EQ(changed.size(), 129u);
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(changed.data()), 128), std::string(128, '0'));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crypto_failure_message.h"
 #include "base/hex.h"
 #include "crypto/integrity_verify.h"
 #include "support/signing_material.h"
@@ -115,8 +116,10 @@ class IntegrityVerify : public ::testing::Test {
   };
   Outcome Parse(const std::string& path, const std::string& dictionary) {
     Outcome o;
-    o.result = ParseIntegrityFields(o.record, path, AsBytes(dictionary), o.verified,
-                                    [&](const UiMessage& m) { o.messages.push_back(m); });
+    o.result = ParseIntegrityFields(o.record, path, AsBytes(dictionary), o.verified, FormatKeySettings{},
+                                    [&](const CryptoFailure& f) {
+                                      o.messages.push_back(CryptoFailureMessage(f, Language::English));
+                                    });
     return o;
   }
 
@@ -450,7 +453,7 @@ TEST_F(IntegrityVerify, SubFilterChoosesTheVerifier) {
 
   bool verified = true;
   SignatureFieldRecord record;
-  EXPECT_EQ(ParseIntegrityFields(record, document, {}, verified, nullptr), kFail);
+  EXPECT_EQ(ParseIntegrityFields(record, document, {}, verified, FormatKeySettings{}, nullptr), kFail);
   EXPECT_FALSE(verified);
 }
 

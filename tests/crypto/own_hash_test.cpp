@@ -30,9 +30,9 @@ Status Check(std::string doc, bool& markerFound) {
   test::WriteFile(dir / "doc", doc);
   auto file = ReadOnlyFile::Open(dir / "doc");
   bool fileMarkerFound = !markerFound;
-  Status fromFile = file ? CheckOwnHash(*file, fileMarkerFound) : kFail;
+  Status fromFile = file ? CheckOwnHash(*file, FormatKeySettings{}, fileMarkerFound) : kFail;
   Bytes bytes = ToBytes(doc);
-  Status status = CheckOwnHash(bytes, markerFound);
+  Status status = CheckOwnHash(bytes, FormatKeySettings{}, markerFound);
   EXPECT_EQ(fromFile, status);
   EXPECT_EQ(fileMarkerFound, markerFound);
   return status;
@@ -81,10 +81,10 @@ TEST(CheckOwnHash, MalformedMarkersFailWithoutReadingPastTheBuffer) {
     EXPECT_EQ(found, c.found) << c.name;
   }
   bool found = true;
-  EXPECT_EQ(CheckOwnHash(nullptr, 10, found), kFail);
+  EXPECT_EQ(CheckOwnHash(nullptr, 10, FormatKeySettings{}, found), kFail);
   EXPECT_FALSE(found);
   Bytes empty;
-  EXPECT_EQ(CheckOwnHash(empty, found), kFail);
+  EXPECT_EQ(CheckOwnHash(empty, FormatKeySettings{}, found), kFail);
 }
 
 TEST(CheckOwnHash, FileReadInPiecesFindsTheMarkerAcrossASeam) {

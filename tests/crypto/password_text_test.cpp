@@ -23,7 +23,7 @@ TEST(PasswordText, ConvertsValidTextBothWaysAndRefusesBrokenText) {
     EXPECT_EQ(std::u16string(to->c_str(), to->size()), c.utf16) << c.utf8;
     auto from = PasswordFromUtf16(c.utf16);
     ASSERT_TRUE(from) << c.utf8;
-    EXPECT_EQ(from->str(), c.utf8);
+    EXPECT_EQ(from->view(), c.utf8);
   }
   for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82", "\xFF"})
     EXPECT_FALSE(PasswordToUtf16(bad)) << bad;

@@ -39,7 +39,7 @@ TEST(PdfsigCrossCheck, OurVerdictAgreesWithPdfsig) {
     ASSERT_FALSE(dictionary.empty());
     SignatureFieldRecord record;
     bool verified = !c.valid;
-    ParseIntegrityFields(record, c.path, AsBytes(dictionary), verified, nullptr);
+    ParseIntegrityFields(record, c.path, AsBytes(dictionary), verified, FormatKeySettings{}, nullptr);
     EXPECT_EQ(verified, c.valid);
     EXPECT_EQ(docs.PdfsigSaysValid(c.path), c.valid);
   }

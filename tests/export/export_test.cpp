@@ -147,7 +147,7 @@ TEST_F(Export, FormFieldFailuresSkipTheFieldOrEndTheRun) {
     SessionHarness h;
     ASSERT_TRUE(h.Open(pdf));
     h.session->keyFilePath = c.key;
-    h.session->keyPassword = c.password;
+    h.session->keyPassword = SecretText(c.password);
     h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
     ExportSignatureData(*h.session);
     EXPECT_EQ(h.port.MessageIds(), c.messages);
@@ -199,7 +199,7 @@ TEST_F(Export, TiffSignaturesAreNumberedAndAKeyThatDoesNotMatchStopsTheLoop) {
   SessionHarness wrong;
   ASSERT_TRUE(wrong.Open(tiff));
   wrong.session->keyFilePath = SharedKeys::Get().p12();
-  wrong.session->keyPassword = "wrong";
+  wrong.session->keyPassword = SecretText("wrong");
   wrong.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
   ExportSignatureData(*wrong.session);
   EXPECT_EQ(wrong.port.MessageIds(), (std::vector<int>{2033, 2036}));

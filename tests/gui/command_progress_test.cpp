@@ -68,7 +68,7 @@ TEST(QtUiPort, ProgressAnswersCancelAndLaterQuestionsAreNotAsked) {
 
   port.SetCancelled(true);
   int view = 0;
-  KeyDialogAnswer key{true, "x", "y"};
+  KeyDialogAnswer key{true, "x", SecretText("y")};
   std::string folder = "/home";
   FolderAnswer folderAnswer = FolderAnswer::Ok;
   std::thread cancelled([&] {

@@ -18,6 +18,7 @@
 #include "graphs/qt/graph_dialog.h"
 #include "view/qt/signature_viewing.h"
 #include "view/stroke_records.h"
+#include "base/ini_file.h"
 
 namespace kv {
 namespace {
@@ -309,6 +310,44 @@ TEST_F(Viewing, TheRealDrawingRefusesARecordThatDoesNotDecode) {
   ASSERT_NE(drawing, nullptr);
   EXPECT_TRUE(drawing->isVisible());
   EXPECT_EQ(drawing->accessibleDescription(), "No points to draw");
+}
+
+// A record whose points are enciphered with the session's own point key is
+// drawn and graphed with that key, not the built-in one.
+TEST_F(Viewing, TheSessionsPointKeyDeciphersTheDrawingAndTheGraphs) {
+  test::TempDir dir;
+  const std::string settings = dir / "keys.ini", recordPath = dir / "record.bin";
+  const std::string ini = "[FormatKeys]\nPointKey=" + std::string(112, '7') + "\n";
+  test::WriteFile(settings, ini);
+  ASSERT_EQ(test::Run(test::Quote(std::string(KV_BIN_DIR) + "/signkit") + " record --blowfish --out " +
+                      test::Quote(recordPath) + " --format-keys " + test::Quote(settings)),
+            0);
+  std::vector<std::string> problems;
+  const FormatKeySettings keys = FormatKeySettings::FromIni(IniFile::Parse(ini), problems);
+  ASSERT_TRUE(problems.empty());
+  SignatureView view = View(test::ReadFile(recordPath));
+
+  struct Case {
+    const char* what;
+    const FormatKeySettings* keys;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"session keys", &keys, true}, Case{"built-in keys", nullptr, false}}) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    view.formatKeys = c.keys;
+    ViewingSetup setup = Setup();
+    setup.makeDrawing = nullptr;
+    auto d = Open(view, setup);
+    auto* drawing = qobject_cast<SignatureDrawingWidget*>(d->Control(1003));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->model().picture().points.empty(), !c.drawn);
+    EXPECT_EQ(messages.empty(), c.drawn);
+    d->ShowGraphWindow(GraphWindowMode::Document);
+    CGraphDlg* graphs = d->GraphWindow(GraphWindowMode::Document);
+    ASSERT_NE(graphs, nullptr);
+    EXPECT_EQ(graphs->upperPlot().rawData.UsablePoints() > 0, c.drawn);
+  }
 }
 
 TEST_F(Viewing, SavesAndCopiesTheShownSignature) {

@@ -17,7 +17,6 @@ TEST(HexToBytes, DecodesCopiesAndTolerates) {
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(HexToBytes(AsBytes(c.text)), c.expected) << c.text;
-  EXPECT_FALSE(HexToBytes(nullptr, 4).has_value());
 }
 
 }  // namespace

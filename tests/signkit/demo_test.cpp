@@ -102,7 +102,7 @@ TEST_F(DemoTest, RsaFieldsDecryptWithOpensslToContainers) {
     std::uint16_t flags = ReadU16(&record[10]);
     Bytes payload(record.begin() + 28, record.end());
     if (flags & 0x0008) {
-      SecretBytes key = GetFormatKey(FormatKey::Point);
+      SecretBytes key = BuiltInFormatKey(FormatKey::Point);
       BlowfishDecryptEcb(key.data(), key.size(), payload.data(), payload.size(), payload.data());
     }
     ASSERT_TRUE(flags & 0x0200);
@@ -123,7 +123,7 @@ TEST_F(DemoTest, StandardFieldIsBlowfishUnderTheStandardKey) {
   ASSERT_EQ(angle.size(), 1u);
   Bytes data = FromHex(angle[0]);
   ASSERT_EQ(data.size() % 8, 0u);
-  SecretBytes key = GetFormatKey(FormatKey::Standard);
+  SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
   ASSERT_TRUE(BlowfishDecryptEcb(key.data(), key.size(), data.data(), data.size(), data.data()));
   std::string_view p = AsText(data);
   EXPECT_EQ(p.rfind("<SIGNATURE_DATA><PADSERIALNUMBER>", 0), 0u);

@@ -123,7 +123,7 @@ TEST(ReaderRoundTrip, DictionaryFieldsDecodeToThePointsThatWentIn) {
     EXPECT_EQ(marker != std::string::npos && marker > 0, standard);
     if (standard) {
       plain = encrypted;
-      SecretBytes key = GetFormatKey(FormatKey::Standard);
+      SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
       ASSERT_TRUE(BlowfishDecryptEcb(key.data(), key.size(), plain.data(), plain.size(), plain.data()));
     } else {
       plain = OpensslDecrypt(dir, encrypted);

@@ -67,7 +67,7 @@ TEST(RecordCommand, BlowfishLayerIsThePointKeyOverTheDeflatedStream) {
   EXPECT_EQ(ReadU16(&bf[10]), 0x0208);
   Bytes payload(bf.begin() + 28, bf.end());
   ASSERT_EQ(payload.size() % 8, 0u);
-  SecretBytes key = GetFormatKey(FormatKey::Point);
+  SecretBytes key = BuiltInFormatKey(FormatKey::Point);
   BlowfishDecryptEcb(key.data(), key.size(), payload.data(), payload.size(), payload.data());
   EXPECT_EQ(Inflate(payload), Inflate(ByteSpan(plain).subspan(28)));
 }
@@ -119,7 +119,7 @@ TEST(ContainerCommand, FramingBase64LinesAndStandardPadding) {
   ASSERT_EQ(Kit("container --out " + Quote(dir / "s.bin") + " --encrypt standard --points 77").status, 0);
   Bytes s = ReadFile(dir / "s.bin");
   ASSERT_EQ(s.size() % 8, 0u);
-  SecretBytes key = GetFormatKey(FormatKey::Standard);
+  SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
   BlowfishDecryptEcb(key.data(), key.size(), s.data(), s.size(), s.data());
   std::string_view text = AsText(s);
   EXPECT_TRUE(text.ends_with("</SIGN_DATA>"));

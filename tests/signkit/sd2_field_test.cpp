@@ -55,7 +55,8 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
             0);
   Bytes pdf = ReadFile(dir / "out.pdf");
   std::string password = Password();
-  CommandKeys keys(SharedKeys::Get().p12(), password);
+  const FormatKeySettings formatKeys;
+  CommandKeys keys(SharedKeys::Get().p12(), SecretText(password), formatKeys);
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     std::string dict = DictionaryOf(AsText(pdf), i);
@@ -63,7 +64,7 @@ TEST(Sd2Fields, ReaderOpensEveryValueFormWithThePfx) {
     Bytes encrypted;
     ASSERT_EQ(ParseDisplayFields(record, AsBytes(dict), &encrypted), kOk);
     EXPECT_EQ(record.SDVersion, "11");
-    FieldDecryption d = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys);
+    FieldDecryption d = DecryptFieldData(encrypted, record.XMLInfo, record.SDVersion, keys, MakeSd2Library);
     ASSERT_EQ(d.status, kOk);
     EXPECT_EQ(d.method, DecryptMethod::PadLibrary);
     EXPECT_TRUE(d.messages.empty());

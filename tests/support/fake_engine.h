@@ -48,7 +48,7 @@ class FakeEngine : public DocumentEngine {
 // A Standard-method dictionary around `container`, enciphered as the signing side does.
 inline std::string StandardDictionary(std::string container) {
   container.insert(0, (8 - container.size() % 8) % 8, ' ');  // blanks in front, as signed
-  SecretBytes key = GetFormatKey(FormatKey::Standard);
+  SecretBytes key = BuiltInFormatKey(FormatKey::Standard);
   Bytes data = ToBytes(container);
   EXPECT_TRUE(BlowfishEncryptEcb(key.data(), key.size(), data.data(), data.size(), data.data()));
   std::string hex;

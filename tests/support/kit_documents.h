@@ -95,7 +95,7 @@ class SessionHarness {
   // The operator has chosen the shared PKCS #12 key and its password.
   void UseKitKey() {
     session->keyFilePath = SharedKeys::Get().p12();
-    session->keyPassword = KitPassword();
+    session->keyPassword = SecretText(KitPassword());
   }
 
   HeadlessDocumentDisplay& view() { return *view_; }

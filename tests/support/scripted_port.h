@@ -19,13 +19,20 @@ class ScriptedPort : public UiPort {
     std::string path;
     std::string password;
   };
+  // A key dialog answer as a test writes it; the port hands it on in the
+  // program's secret holder.
+  struct KeyAnswer {
+    bool accepted = false;
+    std::string path;
+    std::string password;
+  };
   struct FolderCall {
     std::string prompt;
     std::string preset;
   };
 
   // Answers, taken from the front.
-  std::deque<KeyDialogAnswer> keyAnswers;
+  std::deque<KeyAnswer> keyAnswers;
   std::deque<std::pair<FolderAnswer, std::string>> folderAnswers;
   std::deque<int> viewAnswers;
   std::deque<std::optional<std::string>> documentAnswers;
@@ -46,7 +53,8 @@ class ScriptedPort : public UiPort {
 
   KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override {
     keyDialogs.push_back({path, password});
-    return Take(keyAnswers, KeyDialogAnswer{});
+    KeyAnswer answer = Take(keyAnswers, KeyAnswer{});
+    return {answer.accepted, answer.path, SecretText(answer.password)};
   }
 
   FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override {

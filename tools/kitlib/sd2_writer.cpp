@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "base/base64.h"
+#include "base/openssl_handles.h"
 #include "components/sd2_format.h"
-#include "crypto/openssl_handles.h"
 
 namespace kv {
 namespace {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/ini_file.h"
+#include "base/input_file.h"
 #include "biometric/record_writer.h"
 #include "container.h"
 #include "crypto/blowfish.h"
@@ -45,8 +47,26 @@ KeyPair KeysFor(const Options& o, std::string* error) {
   return pair;
 }
 
+// The format keys from the [FormatKeys] group of --format-keys, as the reader
+// takes them from its settings; the built-in keys without the option. A key
+// the reader would ignore is refused here, so no document is silently
+// written with a key other than the one asked for.
+bool FormatKeysFor(const Options& o, FormatKeySettings* keys, std::string* error) {
+  if (!o.Has("--format-keys")) return true;
+  std::optional<IniFile> ini = IniFile::Load(o.Get("--format-keys"));
+  if (!ini) {
+    *error = "cannot read " + o.Get("--format-keys");
+    return false;
+  }
+  std::vector<std::string> problems;
+  *keys = FormatKeySettings::FromIni(*ini, problems);
+  if (problems.empty()) return true;
+  *error = o.Get("--format-keys") + ": " + problems.front();
+  return false;
+}
+
 std::optional<Json> ReadSpec(const std::string& path, std::string* error) {
-  auto text = ReadWholeFile(path);
+  auto text = ReadRegularFile(path);
   if (!text) {
     *error = "cannot read " + path;
     return std::nullopt;
@@ -58,7 +78,7 @@ std::optional<Json> ReadSpec(const std::string& path, std::string* error) {
 }
 
 const std::set<std::string> kRecordValued = {"--out", "--spec", "--seed", "--format", "--strokes", "--points",
-                                             "--hwtype"};
+                                             "--hwtype", "--format-keys"};
 const std::set<std::string> kRecordSwitches = {"--no-deflate", "--blowfish"};
 
 // A record from --spec (a JSON record description) with the command-line
@@ -107,7 +127,7 @@ int RunKeygen(const Args& args) {
   InstallSeededRandom(seed.value_or(1));
   std::string password;
   if (o.Has("--password-file")) {
-    auto text = ReadWholeFile(o.Get("--password-file"));
+    auto text = ReadRegularFile(o.Get("--password-file"));
     if (!text) return Failed("cannot read " + o.Get("--password-file"));
     password = std::string(AsText(*text));
     password = password.substr(0, password.find_first_of("\r\n"));
@@ -125,8 +145,11 @@ int RunKeygen(const Args& args) {
 int RunPdf(const Args& args) {
   Options o;
   std::string error;
-  if (!o.Parse(args, {"--spec", "--out", "--seed", "--key", "--cert"}, {}, &error)) return Usage(error);
+  if (!o.Parse(args, {"--spec", "--out", "--seed", "--key", "--cert", "--format-keys"}, {}, &error))
+    return Usage(error);
   if (!o.Has("--spec") || !o.Has("--out")) return Usage("pdf needs --spec FILE and --out FILE");
+  FormatKeySettings formatKeys;
+  if (!FormatKeysFor(o, &formatKeys, &error)) return Failed(error);
   std::optional<std::uint64_t> seed;
   if (!ReadSeed(o, &seed, &error)) return Usage(error);
   auto json = ReadSpec(o.Get("--spec"), &error);
@@ -136,7 +159,7 @@ int RunPdf(const Args& args) {
   InstallSeededRandom(spec.seed);
   KeyPair pair = KeysFor(o, &error);
   if (!pair) return Failed(error);
-  Bytes pdf = BuildPdf(spec, pair, &error);
+  Bytes pdf = BuildPdf(spec, pair, formatKeys, &error);
   if (pdf.empty()) return Failed(error);
   if (!WriteWholeFile(o.Get("--out"), pdf)) return Failed("cannot write " + o.Get("--out"));
   return kExitOk;
@@ -145,8 +168,11 @@ int RunPdf(const Args& args) {
 int RunTiff(const Args& args) {
   Options o;
   std::string error;
-  if (!o.Parse(args, {"--spec", "--out", "--seed", "--key", "--cert"}, {}, &error)) return Usage(error);
+  if (!o.Parse(args, {"--spec", "--out", "--seed", "--key", "--cert", "--format-keys"}, {}, &error))
+    return Usage(error);
   if (!o.Has("--spec") || !o.Has("--out")) return Usage("tiff needs --spec FILE and --out FILE");
+  FormatKeySettings formatKeys;
+  if (!FormatKeysFor(o, &formatKeys, &error)) return Failed(error);
   std::optional<std::uint64_t> seed;
   if (!ReadSeed(o, &seed, &error)) return Usage(error);
   auto json = ReadSpec(o.Get("--spec"), &error);
@@ -156,7 +182,7 @@ int RunTiff(const Args& args) {
   InstallSeededRandom(spec.seed);
   KeyPair pair = KeysFor(o, &error);
   if (!pair) return Failed(error);
-  Bytes tiff = BuildTiff(spec, pair, &error);
+  Bytes tiff = BuildTiff(spec, pair, formatKeys, &error);
   if (tiff.empty()) return Failed(error);
   if (!WriteWholeFile(o.Get("--out"), tiff)) return Failed("cannot write " + o.Get("--out"));
   return kExitOk;
@@ -167,10 +193,12 @@ int RunRecord(const Args& args) {
   std::string error;
   if (!o.Parse(args, kRecordValued, kRecordSwitches, &error)) return Usage(error);
   if (!o.Has("--out")) return Usage("record needs --out FILE");
+  FormatKeySettings formatKeys;
+  if (!FormatKeysFor(o, &formatKeys, &error)) return Failed(error);
   RecordSpec record;
   std::uint64_t seed = 1;
   if (!RecordFromOptions(o, &record, &seed, &error)) return Failed(error);
-  Bytes bytes = EncodeRecord(record);
+  Bytes bytes = EncodeRecord(record, formatKeys);
   if (bytes.empty()) return Failed("the record cannot be encoded");
   if (!WriteWholeFile(o.Get("--out"), bytes)) return Failed("cannot write " + o.Get("--out"));
   return kExitOk;
@@ -188,10 +216,12 @@ int RunContainer(const Args& args) {
   std::string method = o.Get("--encrypt", "none");
   if (method != "none" && method != "rsa" && method != "standard")
     return Usage("--encrypt must be rsa or standard");
+  FormatKeySettings formatKeys;
+  if (!FormatKeysFor(o, &formatKeys, &error)) return Failed(error);
   RecordSpec record;
   std::uint64_t seed = 1;
   if (!RecordFromOptions(o, &record, &seed, &error)) return Failed(error);
-  Bytes bytes = EncodeRecord(record);
+  Bytes bytes = EncodeRecord(record, formatKeys);
   if (bytes.empty()) return Failed("the record cannot be encoded");
   ContainerSpec c;
   c.base64 = o.Has("--biometric");
@@ -200,7 +230,7 @@ int RunContainer(const Args& args) {
   c.padTo = method == "standard" ? 8 : 1;
   Bytes out = BuildContainer(c, bytes);
   if (method == "standard") {
-    SecretBytes key = GetFormatKey(FormatKey::Standard);
+    SecretBytes key = formatKeys.Key(FormatKey::Standard);
     BlowfishEncryptEcb(key.data(), key.size(), out.data(), out.size(), out.data());
   } else if (method == "rsa") {
     InstallSeededRandom(seed);
@@ -216,11 +246,13 @@ int RunContainer(const Args& args) {
 int RunInspect(const Args& args) {
   Options o;
   std::string error;
-  if (!o.Parse(args, {"--in"}, {}, &error)) return Usage(error);
+  if (!o.Parse(args, {"--in", "--format-keys"}, {}, &error)) return Usage(error);
   if (!o.Has("--in")) return Usage("inspect needs --in FILE");
-  std::optional<Bytes> bytes = ReadWholeFile(o.Get("--in"));
+  FormatKeySettings formatKeys;
+  if (!FormatKeysFor(o, &formatKeys, &error)) return Failed(error);
+  std::optional<Bytes> bytes = ReadRegularFile(o.Get("--in"));
   if (!bytes) return Failed("cannot read " + o.Get("--in"));
-  std::optional<RecordSpec> record = ReadRecord(*bytes, &error);
+  std::optional<RecordSpec> record = ReadRecord(*bytes, formatKeys, &error);
   if (!record) return Failed(o.Get("--in") + ": " + error);
   std::fputs(RecordDescriptionJson(*record).c_str(), stdout);
   return kExitOk;

@@ -130,12 +130,12 @@ int RunDemo(const Args& args) {
     std::fprintf(stderr, "signkit: %s\n", error.empty() ? "key generation failed" : error.c_str());
     return kExitFailed;
   }
-  Bytes pdf = BuildPdf(DemoContract(static_cast<std::uint64_t>(seed)), pair, &error);
+  Bytes pdf = BuildPdf(DemoContract(static_cast<std::uint64_t>(seed)), pair, FormatKeySettings{}, &error);
   if (pdf.empty() || !WriteWholeFile(dir + "/contract.pdf", pdf)) {
     std::fprintf(stderr, "signkit: contract.pdf: %s\n", error.empty() ? "cannot write" : error.c_str());
     return kExitFailed;
   }
-  Bytes tiff = BuildTiff(DemoScan(static_cast<std::uint64_t>(seed)), pair, &error);
+  Bytes tiff = BuildTiff(DemoScan(static_cast<std::uint64_t>(seed)), pair, FormatKeySettings{}, &error);
   if (tiff.empty() || !WriteWholeFile(dir + "/scan.tif", tiff)) {
     std::fprintf(stderr, "signkit: scan.tif: %s\n", error.empty() ? "cannot write" : error.c_str());
     return kExitFailed;

@@ -4,13 +4,17 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "crypto/format_keys.h"
 #include "description.h"
 #include "keys.h"
 
 namespace kv::signkit {
 
+// The format keys the kit writes with (the built-in ones unless it was given
+// others) enter each function that enciphers with one.
+
 // The plaintext container of a dictionary field (Standard fields padded to 8).
-Bytes FieldContainer(const FieldSpec& field);
+Bytes FieldContainer(const FieldSpec& field, const FormatKeySettings& keys);
 
 // What the pad-library method seals besides the container: a seed for its
 // random numbers (so the blob repeats) and the document's SHA-256.
@@ -22,7 +26,8 @@ struct PadLibraryInputs {
 // Encrypted data of a dictionary field by its method: RSA blocks, Blowfish
 // blocks, or for the pad-library method the text "<biometric>" + Base64 of
 // the SD2 blob + "</biometric>". Empty on failure.
-Bytes EncryptFieldData(const FieldSpec& field, const KeyPair& pair, const PadLibraryInputs& sd2, std::string* error);
+Bytes EncryptFieldData(const FieldSpec& field, const KeyPair& pair, const FormatKeySettings& keys,
+                       const PadLibraryInputs& sd2, std::string* error);
 
 // "/ValdroneCipheredData (…)" or "/zEVE_sigBioData <…>" and so on, one entry
 // without the line feed.
@@ -33,7 +38,7 @@ std::string XmlInfoText(const FieldSpec& field);
 
 // Record of a PDF-component field: header with FLAG_ENCRYPTED, payload as
 // PKCS #1 v1.5 blocks whose messages join to the plain payload.
-Bytes EncryptedRecord(const RecordSpec& record, const KeyPair& pair);
+Bytes EncryptedRecord(const RecordSpec& record, const KeyPair& pair, const FormatKeySettings& keys);
 
 // The SIGNATURE_INFO document of a PDF-component field.
 std::string SignatureInfoXml(const FieldSpec& field);

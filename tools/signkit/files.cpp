@@ -2,17 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace kv::signkit {
-
-std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  Bytes data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return std::nullopt;
-  return data;
-}
 
 bool WriteWholeFile(const std::string& path, ByteSpan data) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);

@@ -1,12 +1,10 @@
 #pragma once
-#include <optional>
 #include <string>
 
 #include "base/bytes.h"
 
 namespace kv::signkit {
 
-std::optional<Bytes> ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, ByteSpan data);
 // Creates the folder (and its parents) when missing.
 bool MakeFolder(const std::string& path);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "crypto/format_keys.h"
 #include "keys.h"
 #include "pdf_writer.h"
 
@@ -27,7 +28,8 @@ bool ParseIntegrity(const std::string& text, IntegritySpec* out);
 
 // The value that goes into /Contents (as hex) for `signedData`, the two signed
 // ranges joined. Empty on failure.
-Bytes IntegrityContents(const IntegritySpec& spec, const KeyPair& pair, ByteSpan signedData, std::time_t when);
+Bytes IntegrityContents(const IntegritySpec& spec, const KeyPair& pair, const FormatKeySettings& keys,
+                        ByteSpan signedData, std::time_t when);
 
 // The /Filter and /SubFilter names written for a kind (without slashes).
 std::string IntegrityFilter(const IntegritySpec& spec);
@@ -49,9 +51,9 @@ ByteRangeSlot WriteByteRangeEntries(PdfFile& pdf, std::size_t contentsBytes);
 bool FillByteRange(Bytes& file, const ByteRangeSlot& slot, const std::function<Bytes(ByteSpan)>& sign);
 
 // The 128 bytes that stand in place of the whole-document hash while it is computed.
-Bytes OwnHashFiller();
+Bytes OwnHashFiller(const FormatKeySettings& keys);
 // Replaces the first "/valdroneCrypt (" filler by the SHA-512 of the file.
-bool FillOwnHash(Bytes& file);
+bool FillOwnHash(Bytes& file, const FormatKeySettings& keys);
 
 // Digest helpers on OpenSSL.
 Bytes Digest(const char* md, ByteSpan data);

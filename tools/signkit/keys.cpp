@@ -1,5 +1,5 @@
 #include "keys.h"
-#include "crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 
 #include <cstdio>
 #include <fstream>

@@ -60,10 +60,12 @@ Bytes ScanNoise(std::uint64_t seed, std::size_t size) {
 }
 
 struct Builder {
-  Builder(const PdfSpec& s, const KeyPair& p, std::string* e) : spec(s), pair(p), error(e) {}
+  Builder(const PdfSpec& s, const KeyPair& p, const FormatKeySettings& k, std::string* e)
+      : spec(s), pair(p), formatKeys(k), error(e) {}
 
   const PdfSpec& spec;
   const KeyPair& pair;
+  const FormatKeySettings& formatKeys;
   std::string* error;
   PdfFile pdf;
   int catalog = 0, pages = 0, font = 0, info = 0;
@@ -103,7 +105,7 @@ struct Builder {
     *hasSlot = false;
     std::string cipheredEntry, sealEntries;
     if (f.method == Method::Seal) {
-      Bytes record = EncryptedRecord(f.record, pair);
+      Bytes record = EncryptedRecord(f.record, pair, formatKeys);
       if (record.empty()) return Fail("field " + f.name + ": the record cannot be encrypted");
       int streamObj = pdf.NewObject();
       if (f.sealStreamFlate) pdf.Stream(streamObj, "/Filter /FlateDecode", Flate(record));
@@ -113,7 +115,7 @@ struct Builder {
                     (f.sealInfoUtf16 ? Utf16Hex(xml) : PdfLiteral(xml)) + "\n";
     } else {
       PadLibraryInputs sd2{"signkit-sd2-" + std::to_string(spec.seed) + "-" + f.name, documentDigest};
-      Bytes data = EncryptFieldData(f, pair, sd2, error);
+      Bytes data = EncryptFieldData(f, pair, formatKeys, sd2, error);
       if (data.empty()) return Fail("field " + f.name + ": the data cannot be encrypted");
       cipheredEntry = CipheredDataEntry(f.value, data) + "\n";
     }
@@ -129,7 +131,7 @@ struct Builder {
         pdf.Write("/Certsize (" + std::to_string(cert.size() + 2) + ")\n/Cert <" + cert + ">\n");
       }
       // Sign once ahead to learn the exact length of the value.
-      Bytes probe = IntegrityContents(f.integrity, pair, AsBytes("probe"), SignerTime(f.signer.time));
+      Bytes probe = IntegrityContents(f.integrity, pair, formatKeys, AsBytes("probe"), SignerTime(f.signer.time));
       if (probe.empty()) return Fail("field " + f.name + ": the signature value cannot be made");
       *slot = WriteByteRangeEntries(pdf, probe.size());
       *hasSlot = true;
@@ -245,7 +247,7 @@ struct Builder {
       pdf.EndRevision(catalog, info, id);
       std::time_t when = SignerTime(f.signer.time);
       bool ok = FillByteRange(pdf.bytes(), slot, [&](ByteSpan data) {
-        return IntegrityContents(f.integrity, pair, data, when);
+        return IntegrityContents(f.integrity, pair, formatKeys, data, when);
       });
       if (!ok) return Fail("field " + f.name + ": signing failed");
     }
@@ -253,7 +255,7 @@ struct Builder {
       WriteInfo();
       pdf.EndRevision(catalog, info, id);
     }
-    if (spec.ownHash && !FillOwnHash(pdf.bytes())) return Fail("the document hash cannot be written");
+    if (spec.ownHash && !FillOwnHash(pdf.bytes(), formatKeys)) return Fail("the document hash cannot be written");
     if (spec.tamper) pdf.bytes()[tamperPos] = 'K';  // "Contract" becomes "Kontract"
     if (!spec.appendAfter.empty()) pdf.Write(spec.appendAfter);
     *out = std::move(pdf.bytes());
@@ -263,8 +265,8 @@ struct Builder {
 
 }  // namespace
 
-Bytes BuildPdf(const PdfSpec& spec, const KeyPair& pair, std::string* error) {
-  Builder b(spec, pair, error);
+Bytes BuildPdf(const PdfSpec& spec, const KeyPair& pair, const FormatKeySettings& formatKeys, std::string* error) {
+  Builder b(spec, pair, formatKeys, error);
   Bytes out;
   if (!b.Run(&out)) return {};
   return out;

@@ -10,6 +10,6 @@
 
 namespace kv::signkit {
 
-Bytes BuildPdf(const PdfSpec& spec, const KeyPair& pair, std::string* error);
+Bytes BuildPdf(const PdfSpec& spec, const KeyPair& pair, const FormatKeySettings& formatKeys, std::string* error);
 
 }  // namespace kv::signkit

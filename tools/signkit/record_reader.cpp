@@ -36,7 +36,7 @@ std::size_t RecordSize(std::uint32_t format) { return format == 8 ? 8 : format =
 
 }  // namespace
 
-std::optional<RecordSpec> ReadRecord(ByteSpan record, std::string* error) {
+std::optional<RecordSpec> ReadRecord(ByteSpan record, const FormatKeySettings& keys, std::string* error) {
   if (record.size() < kRecordHeaderSize) return Fail(error, "shorter than a record header");
   const std::uint8_t* h = record.data();
   RecordSpec spec;
@@ -59,7 +59,7 @@ std::optional<RecordSpec> ReadRecord(ByteSpan record, std::string* error) {
   Bytes stream(record.begin() + kRecordHeaderSize, record.end());
   if (spec.blowfish) {
     stream.resize((stream.size() + 7) / 8 * 8, 0);
-    SecretBytes key = GetFormatKey(FormatKey::Point);
+    SecretBytes key = keys.Key(FormatKey::Point);
     BlowfishDecryptEcb(key.data(), key.size(), stream.data(), stream.size(), stream.data());
   }
   if (spec.deflate) {

@@ -14,7 +14,8 @@ namespace kv::signkit {
 
 // Nothing, with `error` set, when the record is short, its stream does not
 // inflate or does not hold the points and break entries its header counts.
-std::optional<RecordSpec> ReadRecord(ByteSpan record, std::string* error);
+// A Blowfish layer is undone with the point key of `keys`.
+std::optional<RecordSpec> ReadRecord(ByteSpan record, const FormatKeySettings& keys, std::string* error);
 
 // The description as JSON: format, hwType, values, sampleInterval, flags and
 // strokeData (points as [x, y] for format 8, [x, y, p, t] for format 10,

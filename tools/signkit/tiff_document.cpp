@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/input_file.h"
 #include "container.h"
 #include "field_data.h"
 #include "integrity.h"
@@ -77,7 +78,7 @@ std::string Padded(std::string text, std::size_t n) {
 // YYMMDDhhmmss of a signer time.
 std::string CompactTime(const std::string& t) { return t.size() == 14 ? t.substr(2) : t; }
 
-Bytes SignatureData(const TiffSignatureSpec& sig, const KeyPair& pair, std::string* error) {
+Bytes SignatureData(const TiffSignatureSpec& sig, const KeyPair& pair, const FormatKeySettings& keys, std::string* error) {
   switch (sig.kind) {
     case TiffSignatureKind::Container: {
       ContainerSpec c;
@@ -85,22 +86,23 @@ Bytes SignatureData(const TiffSignatureSpec& sig, const KeyPair& pair, std::stri
       c.machine = sig.signer.machine;
       c.extraTags = {{"TIMESTAMP", DisplayTime(sig.signer.time)},
                      {"PADMODELNUMBER", std::to_string(sig.signer.modelNumber)}};
-      Bytes record = EncodeRecord(sig.record);
+      Bytes record = EncodeRecord(sig.record, keys);
       return RsaEncryptBlocks(pair, BuildContainer(c, record));
     }
     case TiffSignatureKind::EncryptedRecord:
-      return EncryptedRecord(sig.record, pair);
+      return EncryptedRecord(sig.record, pair, keys);
     case TiffSignatureKind::PlainRecord:
-      return EncodeRecord(sig.record);
+      return EncodeRecord(sig.record, keys);
   }
   if (error) *error = "unknown signature kind";
   return {};
 }
 
-bool SignatureTable(const TiffPageSpec& page, const KeyPair& pair, Bytes* table, std::string* error) {
+bool SignatureTable(const TiffPageSpec& page, const KeyPair& pair, const FormatKeySettings& keys, Bytes* table,
+                    std::string* error) {
   PutU32(*table, static_cast<std::uint32_t>(page.signatures.size()));
   for (const TiffSignatureSpec& sig : page.signatures) {
-    Bytes data = SignatureData(sig, pair, error);
+    Bytes data = SignatureData(sig, pair, keys, error);
     if (data.empty()) {
       if (error && error->empty()) *error = "a TIFF signature cannot be encoded";
       return false;
@@ -182,9 +184,9 @@ std::size_t WriteDirectory(Bytes& out, std::vector<Entry> entries, std::size_t* 
   return dir;
 }
 
-Bytes EmbeddedPdf(const TiffSpec& spec, const KeyPair& pair, std::string* error) {
+Bytes EmbeddedPdf(const TiffSpec& spec, const KeyPair& pair, const FormatKeySettings& keys, std::string* error) {
   if (!spec.embedPdfPath.empty()) {
-    auto data = ReadWholeFile(spec.embedPdfPath);
+    auto data = ReadRegularFile(spec.embedPdfPath);
     if (!data && error) *error = "cannot read " + spec.embedPdfPath;
     return data ? *data : Bytes{};
   }
@@ -197,12 +199,12 @@ Bytes EmbeddedPdf(const TiffSpec& spec, const KeyPair& pair, std::string* error)
   field.record.strokes = GenerateStrokes(rng, StrokeShape{});
   pdf.pages.emplace_back();
   pdf.fields.push_back(field);
-  return BuildPdf(pdf, pair, error);
+  return BuildPdf(pdf, pair, keys, error);
 }
 
 }  // namespace
 
-Bytes BuildTiff(const TiffSpec& spec, const KeyPair& pair, std::string* error) {
+Bytes BuildTiff(const TiffSpec& spec, const KeyPair& pair, const FormatKeySettings& keys, std::string* error) {
   std::vector<Bytes> images, tables;
   for (const TiffPageSpec& ps : spec.pages) {
     Page page(ps.width, ps.height);
@@ -213,7 +215,7 @@ Bytes BuildTiff(const TiffSpec& spec, const KeyPair& pair, std::string* error) {
     }
     images.push_back(std::move(page.pixels));
     Bytes table;
-    if (!ps.signatures.empty() && !SignatureTable(ps, pair, &table, error)) return {};
+    if (!ps.signatures.empty() && !SignatureTable(ps, pair, keys, &table, error)) return {};
     tables.push_back(std::move(table));
   }
 
@@ -226,7 +228,7 @@ Bytes BuildTiff(const TiffSpec& spec, const KeyPair& pair, std::string* error) {
 
   Bytes embedded;
   if (spec.embedPdf || !spec.embedPdfPath.empty()) {
-    embedded = EmbeddedPdf(spec, pair, error);
+    embedded = EmbeddedPdf(spec, pair, keys, error);
     if (embedded.empty()) return {};
   }
 

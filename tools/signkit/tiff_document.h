@@ -15,6 +15,6 @@ inline constexpr std::uint16_t kTagEmbeddedPdf = 65101;
 inline constexpr std::uint16_t kTagDigest = 65102;
 inline constexpr std::uint32_t kStatusContainer = 94913;
 
-Bytes BuildTiff(const TiffSpec& spec, const KeyPair& pair, std::string* error);
+Bytes BuildTiff(const TiffSpec& spec, const KeyPair& pair, const FormatKeySettings& formatKeys, std::string* error);
 
 }  // namespace kv::signkit

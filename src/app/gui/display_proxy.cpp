@@ -10,7 +10,7 @@ std::int32_t DisplayProxy::LoadDocument(const std::string& path) {
   if (!source) return 1;
   pageCount_ = source->pageCount();
   OnView([source](QtDocumentDisplay& view) { view.ShowPages(source); });
-  return 0;
+  return kDisplayed;
 }
 
 void DisplayProxy::CloseDocument() {

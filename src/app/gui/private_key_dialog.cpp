@@ -90,6 +90,17 @@ void CPrivateKeyAndPassword::TakeEdits() {
   password_ = passwordEdit_->text();
 }
 
+SecretText CPrivateKeyAndPassword::TakePassword() {
+  QByteArray utf8 = password_.toUtf8();
+  SecretText password(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  utf8.fill('\0');
+  password_.fill(QChar(u'\0'));
+  password_.clear();
+  // The line edit holds a copy of its own; clearing it lets that go.
+  passwordEdit_->clear();
+  return password;
+}
+
 void CPrivateKeyAndPassword::ChooseFile() {
   TakeEdits();
   QFileDialog* chooser = MakeKeyFileDialog(this, keyFilePath_);

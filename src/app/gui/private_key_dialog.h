@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/string_table.h"
+#include "base/secret.h"
 
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,9 @@ class CPrivateKeyAndPassword : public QDialog {
   void setPassword(const QString& password);
   QString keyFilePath() const { return keyFilePath_; }
   QString password() const { return password_; }
+  // The password for the program, as UTF-8 in a wiping holder; the dialog's
+  // own copies are overwritten and emptied, as far as Qt lets us reach them.
+  SecretText TakePassword();
 
   QLineEdit* pathEdit() const { return pathEdit_; }
   QLineEdit* passwordEdit() const { return passwordEdit_; }

@@ -59,7 +59,7 @@ KeyDialogAnswer QtUiPort::RunKeyDialog(const std::string& path, const std::strin
           if (result == QDialog::Accepted) {
             answer.accepted = true;
             answer.path = dialog->keyFilePath().toStdString();
-            answer.password = dialog->password().toStdString();
+            answer.password = dialog->TakePassword();
           }
           reply(std::move(answer));
         });

@@ -50,7 +50,9 @@ class UiCallBridge {
       state->changed.wait(lock, [&] { return answer->has_value() || state->shut; });
     }
     std::lock_guard<std::mutex> lock(state->mutex);
-    return answer->has_value() ? std::move(**answer) : fallback;
+    // Apart, so that an answer that cannot be copied (a password) is moved.
+    if (answer->has_value()) return std::move(**answer);
+    return fallback;
   }
 
   // Runs `work` on the user-interface thread after everything dispatched

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/string_table.h"
+#include "base/language.h"
 #include "components/pad_input.h"
 
 class QPushButton;

@@ -4,10 +4,9 @@
 #include <poppler-qt6.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "base/bytes.h"
+#include "base/input_file.h"
 #include "components/tiff_page_image.h"
 
 namespace kv {
@@ -71,15 +70,9 @@ class TiffPages : public PageSource {
   Bytes bytes_;
 };
 
-Bytes ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool IsLittleEndianTiff(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char magic[4] = {};
-  return in.read(magic, 4) && std::memcmp(magic, "II*\0", 4) == 0;
+  std::optional<Bytes> magic = ReadRegularFileStart(path, 4);
+  return magic && magic->size() == 4 && std::memcmp(magic->data(), "II*\0", 4) == 0;
 }
 
 // Poppler tells every syntax problem of a damaged file on standard error;
@@ -98,7 +91,7 @@ std::unique_ptr<PageSource> OpenPageSource(const std::string& path) {
   QuietPoppler();
   // A TIFF first: a TIFF may carry a whole PDF inside, which is not what it shows.
   if (IsLittleEndianTiff(path)) {
-    Bytes bytes = ReadWholeFile(path);
+    Bytes bytes = ReadRegularFile(path).value_or(Bytes{});
     std::optional<std::vector<TiffPageSize>> sizes = TiffPageSizes(bytes);
     if (!sizes || sizes->empty()) return nullptr;
     return std::make_unique<TiffPages>(std::move(bytes), *sizes);

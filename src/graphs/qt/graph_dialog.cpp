@@ -13,6 +13,7 @@
 #include "base/output_file.h"
 #include "biometric/point_decoder.h"
 #include "canvas/qt/qpainter_canvas.h"
+#include "crypto/format_ciphers.h"
 #include "graphs/graph_export.h"
 #include "graphs/graph_table.h"
 #include "graphs/qt/graph_image_file.h"
@@ -49,10 +50,13 @@ void PlaceOnFrame(CGraph& plot, const QWidget* frame) {
 // Keeps the decoded points for the next reload; a record that does not
 // decode empties the plot then, rather than leave the last signature's curve
 // under the new signature's name.
-std::vector<BiometricPoint> DecodeFor(CGraph& plot, ByteSpan record, int& padType) {
+std::vector<BiometricPoint> DecodeFor(CGraph& plot, ByteSpan record, const FormatKeySettings* keys, int& padType) {
   Bytes copy(record.begin(), record.end());
   Status status = kFail;
-  std::optional<std::vector<BiometricPoint>> points = DecodePoints(plot.rawData, copy, status);
+  std::optional<FormatCiphers> ciphers;
+  if (keys != nullptr) ciphers.emplace(*keys);
+  std::optional<std::vector<BiometricPoint>> points =
+      DecodePoints(plot.rawData, copy, status, ciphers ? &*ciphers : nullptr);
   padType = plot.rawData.hwType;
   return points && status == kOk ? std::move(*points) : std::vector<BiometricPoint>{};
 }
@@ -152,9 +156,9 @@ void CGraphDlg::SetOwnerButtons(bool enabled) {
   }
 }
 
-void CGraphDlg::SetSignature1(ByteSpan record) { pending1_ = DecodeFor(*upper_, record, padType1_); }
+void CGraphDlg::SetSignature1(ByteSpan record) { pending1_ = DecodeFor(*upper_, record, formatKeys, padType1_); }
 
-void CGraphDlg::SetSignature2(ByteSpan record) { pending2_ = DecodeFor(*lower_, record, padType2_); }
+void CGraphDlg::SetSignature2(ByteSpan record) { pending2_ = DecodeFor(*lower_, record, formatKeys, padType2_); }
 
 void CGraphDlg::ReloadGraphs() {
   Load(*upper_, pending1_);

@@ -16,6 +16,7 @@
 #include "app/string_table.h"
 #include "base/bytes.h"
 #include "biometric/raw_data.h"
+#include "crypto/format_keys.h"
 #include "graphs/cgraph.h"
 #include "graphs/qt/graph_dialog_owner.h"
 #include "graphs/qt/widget_plot_parent.h"
@@ -45,6 +46,9 @@ class CGraphDlg : public QDialog {
   // Titles of the upper and the lower plot.
   std::string name1;
   std::string name2;
+  // The session's format keys for the point payloads (they outlive the
+  // window); null: the built-in keys.
+  const FormatKeySettings* formatKeys = nullptr;
 
   // Decode a signature's record for the upper (lower) plot; the points go
   // into the plot on the next ReloadGraphs.

@@ -5,6 +5,7 @@
 
 #include "app/string_table.h"
 #include "components/signature_drawing.h"
+#include "crypto/format_keys.h"
 
 class QWidget;
 
@@ -18,6 +19,7 @@ struct DrawingControl {
 using DrawingControlFactory = std::function<DrawingControl(QWidget* parent, Language language)>;
 
 // The signature drawing widget.
-DrawingControl MakeSignatureDrawingControl(QWidget* parent, Language language);
+DrawingControl MakeSignatureDrawingControl(QWidget* parent, Language language,
+                                           const FormatKeySettings* formatKeys = nullptr);
 
 }  // namespace kv

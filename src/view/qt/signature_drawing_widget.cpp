@@ -14,8 +14,9 @@ constexpr Colour kFrame{170, 170, 170};
 
 }  // namespace
 
-SignatureDrawingWidget::SignatureDrawingWidget(Language language, QWidget* parent, const ReplayClock* clock)
-    : QWidget(parent), model_(clock != nullptr ? *clock : steadyClock_, language) {
+SignatureDrawingWidget::SignatureDrawingWidget(Language language, QWidget* parent, const ReplayClock* clock,
+                                               const FormatKeySettings* formatKeys)
+    : QWidget(parent), model_(clock != nullptr ? *clock : steadyClock_, language, formatKeys) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   timer_.setInterval(kFrameMs);
   connect(&timer_, &QTimer::timeout, this, &SignatureDrawingWidget::Tick);

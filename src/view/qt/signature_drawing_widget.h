@@ -14,8 +14,10 @@ class SignatureDrawingWidget : public QWidget, public SignatureDrawing {
 
  public:
   // `clock` drives the replay; null for the steady clock of the machine.
+  // `formatKeys` decipher the points; null for the built-in keys.
   explicit SignatureDrawingWidget(Language language, QWidget* parent = nullptr,
-                                  const ReplayClock* clock = nullptr);
+                                  const ReplayClock* clock = nullptr,
+                                  const FormatKeySettings* formatKeys = nullptr);
 
   Status SetRecord(const Bytes& record) override;
   Status SetDrawMode(std::int32_t mode) override;

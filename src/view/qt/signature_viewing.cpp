@@ -8,6 +8,7 @@
 #include "app/message_format.h"
 #include "biometric/pad_models.h"
 #include "biometric/point_decoder.h"
+#include "crypto/format_ciphers.h"
 #include "graphs/qt/graph_dialog.h"
 #include "view/qt/signature_drawing_widget.h"
 #include "view/qt/signature_image_file.h"
@@ -50,6 +51,17 @@ std::optional<std::string> AskImagePath(QWidget* parent, Language language) {
   return path.toStdString();
 }
 
+// The document's signature as a picture, its points deciphered with `keys`
+// (null: the built-in keys).
+void DecodeDocumentPicture(const Bytes& record, const FormatKeySettings* keys, SignaturePicture& picture) {
+  if (keys == nullptr) {
+    DecodePicture(record, picture);
+    return;
+  }
+  FormatCiphers ciphers(*keys);
+  DecodePicture(record, picture, ciphers);
+}
+
 // The record's pad type, for the reference signature that comes without texts.
 std::string RecordPadType(const Bytes& record) {
   DecodedRecord decoded = DecodeRecord(record);
@@ -58,8 +70,9 @@ std::string RecordPadType(const Bytes& record) {
 
 }  // namespace
 
-DrawingControl MakeSignatureDrawingControl(QWidget* parent, Language language) {
-  auto* widget = new SignatureDrawingWidget(language, parent);
+DrawingControl MakeSignatureDrawingControl(QWidget* parent, Language language,
+                                           const FormatKeySettings* formatKeys) {
+  auto* widget = new SignatureDrawingWidget(language, parent, nullptr, formatKeys);
   return {widget, widget};
 }
 
@@ -81,7 +94,11 @@ CSignatureViewing::CSignatureViewing(Bytes signature, Bytes reference, bool comp
       showStats_(showStats),
       compareMode_(compareMode),
       setup_(std::move(setup)) {
-  if (!setup_.makeDrawing) setup_.makeDrawing = MakeSignatureDrawingControl;
+  if (!setup_.makeDrawing) {
+    setup_.makeDrawing = [keys = setup_.formatKeys](QWidget* owner, Language language) {
+      return MakeSignatureDrawingControl(owner, language, keys);
+    };
+  }
   if (!setup_.showMessage) setup_.showMessage = ShowMessageBox;
   if (!setup_.pickImagePath) {
     Language language = setup_.language;
@@ -105,6 +122,7 @@ std::unique_ptr<CSignatureViewing> CSignatureViewing::ForView(const SignatureVie
                                                              QWidget* parent) {
   // The session knows whether a pad can take a reference signature.
   setup.padConfigured = setup.padConfigured || view.padConfigured;
+  if (setup.formatKeys == nullptr) setup.formatKeys = view.formatKeys;
   std::unique_ptr<CSignatureViewing> dialog =
       view.compare ? std::make_unique<CSignatureViewing>(view.record, view.reference, view.secondMode,
                                                          view.showStats, std::move(setup), parent)
@@ -221,7 +239,7 @@ void CSignatureViewing::SaveImage() {
   std::optional<std::string> path = setup_.pickImagePath(this);
   if (!path) return;
   SignaturePicture picture;
-  DecodePicture(signature1_, picture);
+  DecodeDocumentPicture(signature1_, setup_.formatKeys, picture);
   const std::string note = SignatureDrawingTexts(setup_.language).noPoints;
   if (SaveSignatureImage(picture, *path, note)) return;
   UiMessage message;
@@ -234,7 +252,7 @@ void CSignatureViewing::SaveImage() {
 
 void CSignatureViewing::CopyImage() {
   SignaturePicture picture;
-  DecodePicture(signature1_, picture);
+  DecodeDocumentPicture(signature1_, setup_.formatKeys, picture);
   CopySignatureImage(picture, SignatureDrawingTexts(setup_.language).noPoints);
 }
 

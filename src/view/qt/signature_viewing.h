@@ -27,6 +27,9 @@ struct ViewingSetup {
   Language language = Language::English;
   // A pad is configured, so the single layout offers the reference capture.
   bool padConfigured = false;
+  // The session's format keys for the point payloads (they outlive the
+  // dialog); null: the built-in keys.
+  const FormatKeySettings* formatKeys = nullptr;
   // Null: the signature drawing widget.
   DrawingControlFactory makeDrawing;
   // Null: a message box over the dialog.

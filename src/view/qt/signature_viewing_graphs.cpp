@@ -30,7 +30,10 @@ CGraphDlg* CSignatureViewing::GraphWindow(GraphWindowMode mode) const {
 
 void CSignatureViewing::ShowGraphWindow(GraphWindowMode mode) {
   QPointer<CGraphDlg>& window = GraphSlot(mode);
-  if (window == nullptr) window = new CGraphDlg(this, mode, setup_.language, this);
+  if (window == nullptr) {
+    window = new CGraphDlg(this, mode, setup_.language, this);
+    window->formatKeys = setup_.formatKeys;
+  }
   // The plot titles are the graph window's own texts, the same in both languages.
   switch (mode) {
     case GraphWindowMode::Document:
