@@ -7,6 +7,7 @@
 #include "base/read_only_file.h"
 #include "base/utf.h"
 #include "biometric/pdf_text_string.h"
+#include "components/component_status.h"
 #include "components/document_engine.h"
 #include "components/global_block.h"
 #include "components/tiff_seal.h"
@@ -102,9 +103,10 @@ DocumentVerdict CheckTiffDocument(const IntegrityCheckContext& context, const Me
   if (context.tiffImage == nullptr || context.tiffImage->empty())
     return Tell(messenger, NoDocument, MessageId::NoDocumentLoaded, BoxIcon::Information);
   std::int32_t answer = -1;
-  if (context.tiffSeal == nullptr ||
-      !Succeeded(context.tiffSeal->CheckTiff(*context.tiffImage, answer)))
-    return Tell(messenger, Error, MessageId::CheckFailed, BoxIcon::Stop);
+  if (context.tiffSeal == nullptr) return Tell(messenger, Error, MessageId::CheckFailed, BoxIcon::Stop);
+  const Status status = context.tiffSeal->CheckTiff(*context.tiffImage, answer, ProgressTo(messenger.port));
+  if (status == kOperationCancelled) return Cancelled;
+  if (!Succeeded(status)) return Tell(messenger, Error, MessageId::CheckFailed, BoxIcon::Stop);
   switch (answer) {
     case kTiffIntact: return Tell(messenger, Intact, MessageId::Intact, BoxIcon::Information);
     case kTiffModified: return Tell(messenger, NotIntact, MessageId::NotIntact, BoxIcon::Exclamation);

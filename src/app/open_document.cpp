@@ -1,6 +1,7 @@
 #include "app/open_document.h"
 
 #include "app/document_files.h"
+#include "components/component_status.h"
 #include "components/tiff_pages.h"
 
 namespace kv {
@@ -27,9 +28,18 @@ OpenResult LoadTiff(Session& session, const std::string& path) {
     session.tiffImage.Free();
     return Fail(session, OpenFailure::TooManyTiffPages, MessageId::TooManyTiffPages, BoxIcon::Stop, {kMaxTiffPages});
   }
+  // The component's check hashes every page: the long part of opening a
+  // large TIFF, so it reports progress and may be cancelled.
   std::int32_t check = -1;
-  if (!session.tiffSeal || !Succeeded(session.tiffSeal->CheckTiff(session.tiffImage, check)))
-    return Fail(session, OpenFailure::TiffRefused, MessageId::TiffEngineLoadFailed);
+  const Status status = session.tiffSeal ? session.tiffSeal->CheckTiff(session.tiffImage, check, ProgressTo(session.port))
+                                         : kFail;
+  if (status == kOperationCancelled) {
+    // A cancelled open leaves no document loaded.
+    session.tiffImage.Free();
+    session.isTiffDocument = false;
+    return {OpenOutcome::Cancelled};
+  }
+  if (!Succeeded(status)) return Fail(session, OpenFailure::TiffRefused, MessageId::TiffEngineLoadFailed);
   return {OpenOutcome::Opened};
 }
 

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/openssl_handles.h"
@@ -29,13 +30,32 @@ struct ReadBuffer {
   std::size_t size = 0;
 };
 
-// Adds `count` bytes at `offset` of the document to the digest.
+// How many bytes went into the digest, told to whoever watches the check as
+// a share of the file (strips that share bytes cannot take it past the end).
+struct HashMeter {
+  ByteProgressMeter progress;
+  std::uint64_t fileSize = 0;
+  std::uint64_t hashed = 0;
+
+  bool Add(std::size_t bytes) {
+    hashed += bytes;
+    return progress.Reached(std::min(hashed, fileSize));
+  }
+};
+
+// Adds `count` bytes at `offset` of the document to the digest, and what was
+// added so far to `meter` (in steps of its own, finer than the reads).
 bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t count, ReadBuffer& buffer,
-               EVP_MD_CTX* ctx) {
+               EVP_MD_CTX* ctx, HashMeter& meter) {
   while (count > 0) {
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size));
     if (source.ReadAt(offset, buffer.data.get(), piece) != static_cast<std::int64_t>(piece)) return false;
-    if (EVP_DigestUpdate(ctx, buffer.data.get(), piece) != 1) return false;
+    for (std::size_t done = 0; done < piece;) {
+      const std::size_t step = std::min<std::size_t>(piece - done, ByteProgressMeter::kStep);
+      if (EVP_DigestUpdate(ctx, buffer.data.get() + done, step) != 1) return false;
+      done += step;
+      if (!meter.Add(step)) return false;
+    }
     offset += piece;
     count -= piece;
   }
@@ -44,7 +64,7 @@ bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t c
 
 // The current page's strips or tiles in their order, each as stored;
 // neighbours that touch in the file are read as one.
-bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx) {
+bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx, HashMeter& meter) {
   TIFF* t = tiff.get();
   const TiffDocument& source = tiff;
   std::uint32_t pieces = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
@@ -59,14 +79,15 @@ bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx) {
       runLength += count;
       continue;
     }
-    if (!HashRange(source, runStart, runLength, buffer, ctx)) return false;
+    if (!HashRange(source, runStart, runLength, buffer, ctx, meter)) return false;
     runStart = offset;
     runLength = count;
   }
-  return HashRange(source, runStart, runLength, buffer, ctx);
+  return HashRange(source, runStart, runLength, buffer, ctx, meter);
 }
 
-std::optional<TiffScan> Scan(TiffDocument& tiff) {
+// Nothing when the TIFF cannot be read, or when `meter` answered to stop.
+std::optional<TiffScan> Scan(TiffDocument& tiff, HashMeter& meter) {
   EvpMdCtxPtr ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
   TiffScan scan;
@@ -74,12 +95,13 @@ std::optional<TiffScan> Scan(TiffDocument& tiff) {
   ReadBuffer buffer;
   buffer.size = static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.size()));
   buffer.data.reset(new std::uint8_t[buffer.size]);
+  if (!meter.progress.Reached(0)) return std::nullopt;
   std::uint32_t pages = tiff.PageCount();
   for (std::uint32_t page = 1; page <= pages; ++page) {
     if (!tiff.SelectPage(page)) return std::nullopt;
     if (page == 1) scan.storedDigest = tiff.ByteTag(kTagTiffDigest);
     if (const auto& table = tiff.PageByteTag(page, kTagSignatureTable).bytes) tables.push_back(*table);
-    if (!tiff.SelectPage(page) || !HashImageData(tiff, buffer, ctx.get())) return std::nullopt;
+    if (!tiff.SelectPage(page) || !HashImageData(tiff, buffer, ctx.get(), meter)) return std::nullopt;
   }
   if (tiff.ErrorCount() > 0) return std::nullopt;
   for (const auto& table : tables)
@@ -89,11 +111,15 @@ std::optional<TiffScan> Scan(TiffDocument& tiff) {
   unsigned int size = 0;
   if (EVP_DigestFinal_ex(ctx.get(), scan.digest.data(), &size) != 1) return std::nullopt;
   scan.digest.resize(size);
+  if (!meter.progress.Reached(tiff.size())) return std::nullopt;
   return scan;
 }
 
-std::int32_t CheckAnswer(TiffDocument& tiff) {
-  auto scan = Scan(tiff);
+// Nothing when `progress` answered to stop.
+std::optional<std::int32_t> CheckAnswer(TiffDocument& tiff, const ByteProgress& progress) {
+  HashMeter meter{ByteProgressMeter(progress, tiff.size()), tiff.size()};
+  auto scan = Scan(tiff, meter);
+  if (meter.progress.stopped()) return std::nullopt;
   if (!scan) return kTiffInvalid;
   if (!scan->anyTable || !scan->storedDigest) return kTiffNotSigned;
   if (scan->storedDigest->size() == scan->digest.size() &&
@@ -180,7 +206,7 @@ Status LibtiffTiffSeal::SelectPage(std::int32_t page) {
   return kOk;
 }
 
-Status LibtiffTiffSeal::CheckTiff(const GlobalBlock& tiff, std::int32_t& result) {
+Status LibtiffTiffSeal::CheckTiff(const GlobalBlock& tiff, std::int32_t& result, const ByteProgress& progress) {
   if (tiff.empty()) return kInvalidArg;
   TiffDocument* open = tiff.Tiff();
   if (open == nullptr) {
@@ -188,8 +214,12 @@ Status LibtiffTiffSeal::CheckTiff(const GlobalBlock& tiff, std::int32_t& result)
     return kOk;
   }
   // Opening a TIFF checks it, and so does the check command: the digest is
-  // taken once per opened document.
-  if (!open->checkAnswer) open->checkAnswer = CheckAnswer(*open);
+  // taken once per opened document. A check stopped half way keeps nothing.
+  if (!open->checkAnswer) {
+    std::optional<std::int32_t> answer = CheckAnswer(*open, progress);
+    if (!answer) return kOperationCancelled;
+    open->checkAnswer = answer;
+  }
   result = *open->checkAnswer;
   return kOk;
 }

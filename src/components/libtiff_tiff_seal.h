@@ -13,7 +13,7 @@ class LibtiffTiffSeal : public TiffSeal {
                           std::int32_t index) override;
   Status GetSignatureRect(const GlobalBlock& tiff, std::int32_t index, MarkRect& rect) override;
   Status SelectPage(std::int32_t page) override;
-  Status CheckTiff(const GlobalBlock& tiff, std::int32_t& result) override;
+  Status CheckTiff(const GlobalBlock& tiff, std::int32_t& result, const ByteProgress& progress = {}) override;
 
  private:
   Status PageSignatures(const GlobalBlock& tiff, std::vector<TiffSignature>& signatures) const;

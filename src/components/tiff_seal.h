@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "base/status.h"
 #include "components/field_mark.h"
@@ -46,7 +47,10 @@ class TiffSeal {
   virtual Status SelectPage(std::int32_t page) = 0;
   // Succeeds whenever there are bytes to check; `result` gets a TiffCheck
   // value (kTiffInvalid also when a page or its image data cannot be read).
-  virtual Status CheckTiff(const GlobalBlock& tiff, std::int32_t& result) = 0;
+  // The bytes hashed are reported to `progress`, of the TIFF's size (a TIFF
+  // checked before answers at once, unreported); when it answers to stop,
+  // kOperationCancelled (component_status.h) and `result` is left as it was.
+  virtual Status CheckTiff(const GlobalBlock& tiff, std::int32_t& result, const ByteProgress& progress = {}) = 0;
 };
 
 }  // namespace kv

@@ -36,7 +36,7 @@ class FakeTiffSeal : public TiffSeal {
   }
   Status GetSignatureRect(const GlobalBlock&, std::int32_t, MarkRect&) override { return kFail; }
   Status SelectPage(std::int32_t) override { return kFail; }
-  Status CheckTiff(const GlobalBlock&, std::int32_t& result) override {
+  Status CheckTiff(const GlobalBlock&, std::int32_t& result, const ByteProgress&) override {
     ++checks;
     result = answer;
     return callStatus;

@@ -10,8 +10,11 @@
 #include "app/check_integrity.h"
 #include "app/document_files.h"
 #include "app/open_document.h"
+#include "app/session_check.h"
 #include "app/show_signature_data.h"
 #include "base/hex.h"
+#include "components/global_block.h"
+#include "components/libtiff_tiff_seal.h"
 #include "support/fake_engine.h"
 #include "support/kit_documents.h"
 #include "support/signing_material.h"
@@ -207,11 +210,14 @@ TEST_F(KitCommands, CancelWhileWritingTheExtractedPdfLeavesNoFileAndNoDocument) 
   h.session->Initialise(std::nullopt);
   const std::set<std::string> before = FilesIn(h.dir.path());
 
+  // The TIFF's check reports first, at its start and its end (its image is
+  // under a megabyte); the write's second report is answered with Cancel.
+  constexpr std::size_t kCheckReports = 2;
   h.port.documentAnswers = {tiff};
-  h.port.stopAfterReports = 2;
+  h.port.stopAfterReports = kCheckReports + 2;
   OpenResult result = OpenDocument(*h.session);
   EXPECT_EQ(result.outcome, OpenOutcome::Cancelled);
-  EXPECT_EQ(h.port.progress.size(), 2u);
+  EXPECT_EQ(h.port.progress.size(), kCheckReports + 2);
   EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
   EXPECT_EQ(FilesIn(h.dir.path()), before);  // not the PDF, nor a temporary file
   EXPECT_FALSE(h.session->documentLoaded);
@@ -228,7 +234,91 @@ TEST_F(KitCommands, CancelWhileWritingTheExtractedPdfLeavesNoFileAndNoDocument) 
   EXPECT_EQ(result.outcome, OpenOutcome::Failed);
   EXPECT_EQ(result.failure, OpenFailure::PdfUnreadable);
   EXPECT_EQ(test::ReadFile(ExtractedPdfPath(tiff)), ToBytes(big));
+  ASSERT_GT(h.port.progress.size(), kCheckReports);
+  const auto writeStart = h.port.progress.begin() + kCheckReports;
+  ExpectSteadyProgress({h.port.progress.begin(), writeStart});
+  ExpectSteadyProgress({writeStart, h.port.progress.end()});
+}
+
+// A signed TIFF of a few megabytes of image: its check hashes them all,
+// reporting about every megabyte, when it opens or when it is checked.
+class LargeKitTiff : public KitCommands {
+ protected:
+  void SetUp() override {
+    KitCommands::SetUp();
+    path_ = test::KitTiff(dir_, "large.tif",
+                          R"({"pages": [{"width": 1600, "height": 1200, "signatures": [{}]},
+                                        {"width": 1600, "height": 1200}]})");
+    ASSERT_FALSE(path_.empty());
+    ASSERT_EQ(test::Run("tiffinfo " + Quote(path_) + " >/dev/null 2>&1"), 0);
+  }
+
+  test::TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(LargeKitTiff, CheckStopsHashingAtTheReportAnsweredWithCancel) {
+  struct Case {
+    int stopAt;
+    DocumentVerdict verdict;
+    std::vector<int> messages;
+  } cases[] = {
+      {-1, DocumentVerdict::Intact, {2049}},
+      {2, DocumentVerdict::Cancelled, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    // An image of its own, so that no earlier check answers for it.
+    GlobalBlock image;
+    ASSERT_TRUE(ReadFileToGlobal(path_, image));
+    LibtiffTiffSeal seal;
+    IntegrityCheckContext context;
+    context.documentPath = path_;
+    context.documentLoaded = true;
+    context.isTiffDocument = true;
+    context.tiffSeal = &seal;
+    context.tiffImage = &image;
+    test::ScriptedPort port;
+    port.stopAfterReports = c.stopAt;
+    IntegrityCheckResult result = CheckIntegrity(context, port);
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(result.Trusted(), c.verdict == DocumentVerdict::Intact);
+    EXPECT_EQ(port.MessageIds(), c.messages);
+    if (c.stopAt < 0) {
+      EXPECT_GE(port.progress.size(), 4u);
+      ExpectSteadyProgress(port.progress);
+    } else {
+      EXPECT_EQ(port.progress.size(), static_cast<std::size_t>(c.stopAt));
+    }
+  }
+}
+
+TEST_F(LargeKitTiff, OpenCancelledWhileCheckingLeavesNoDocument) {
+  SessionHarness h;
+  h.session->Initialise(std::nullopt);
+  h.port.documentAnswers = {path_};
+  h.port.stopAfterReports = 2;
+  EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Cancelled);
+  EXPECT_EQ(h.port.progress.size(), 2u);
+  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  EXPECT_FALSE(h.session->documentLoaded);
+  EXPECT_FALSE(h.session->isTiffDocument);
+  EXPECT_TRUE(h.session->tiffImage.empty());
+  EXPECT_FALSE(h.session->showButtonEnabled);
+
+  // Left to run, the open checks the TIFF whole, and the check command then
+  // answers from that without hashing again.
+  h.port.documentAnswers = {path_};
+  h.port.stopAfterReports = -1;
+  h.port.progress.clear();
+  EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Opened);
+  EXPECT_TRUE(h.session->documentLoaded);
   ExpectSteadyProgress(h.port.progress);
+  h.port.progress.clear();
+  IntegrityCheckResult result = CheckIntegrity(*h.session);
+  EXPECT_EQ(result.verdict, DocumentVerdict::Intact);
+  EXPECT_EQ(h.port.MessageIds(), std::vector<int>{2049});
+  EXPECT_TRUE(h.port.progress.empty());
 }
 
 TEST_F(KitCommands, OpenTellsItsOutcome) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "components/component_status.h"
 #include "components/libtiff_tiff_seal.h"
@@ -121,8 +123,8 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
 }
 
 // Many pages larger than the reads of the directories: pages are reached in
-// any order, the count is tiffinfo's, and the digest of the file as read from
-// disk holds until one image byte changes.
+// any order, the count is tiffinfo's, the digest of the file as read from
+// disk holds until one image byte changes, and its check can be stopped.
 TEST(LibtiffTiffSeal, ManyLargePagesFromTheFile) {
   test::TiffSpec spec;
   spec.pages.resize(40);
@@ -146,9 +148,34 @@ TEST(LibtiffTiffSeal, ManyLargePagesFromTheFile) {
     ASSERT_EQ(seal.GetSignatureCount(tiff, count), kOk) << page;
     EXPECT_EQ(count, (page - 1) % 7 == 3 ? 1 : 0) << page;
   }
+  // Stopped at its second report, the check keeps nothing: the next one
+  // hashes again, reporting every megabyte up to the file's size, and the
+  // one after that answers at once.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+  std::size_t stopAt = 2;
+  auto watch = [&](std::uint64_t done, std::uint64_t total) {
+    reports.emplace_back(done, total);
+    return reports.size() != stopAt;
+  };
   std::int32_t result = -1;
-  ASSERT_EQ(seal.CheckTiff(tiff, result), kOk);
+  EXPECT_EQ(seal.CheckTiff(tiff, result, watch), kOperationCancelled);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(reports.size(), 2u);
+  reports.clear();
+  stopAt = 0;
+  ASSERT_EQ(seal.CheckTiff(tiff, result, watch), kOk);
   EXPECT_EQ(result, kTiffIntact);
+  ASSERT_GE(reports.size(), 4u) << "a file of " << bytes.size() << " bytes";
+  for (std::size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_LT(reports[i - 1].first, reports[i].first);
+    EXPECT_EQ(reports[i].second, bytes.size());
+  }
+  EXPECT_EQ(reports.back().first, bytes.size());
+  reports.clear();
+  result = -1;
+  ASSERT_EQ(seal.CheckTiff(tiff, result, watch), kOk);
+  EXPECT_EQ(result, kTiffIntact);
+  EXPECT_TRUE(reports.empty());
 
   Bytes pixels = test::PagePixels(spec.pages[37], 37);
   pixels.resize(16);
@@ -190,12 +217,23 @@ TEST(LibtiffTiffSeal, CheckTiffAnswers) {
   };
   LibtiffTiffSeal seal;
   for (auto& c : cases) {
-    // The same answer for the bytes in memory and for the file they are in.
+    // The same answer for the bytes in memory and for the file they are in,
+    // that one watched: a check that got through reports the whole file.
     std::string path = test::ProcessTempDir() / "case.tif";
     WriteBytes(path, c.tiff);
     std::int32_t result = -1;
-    EXPECT_EQ(seal.CheckTiff(GlobalBlock(OpenedDocument::Open(path)), result), kOk) << c.what;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+    auto watch = [&](std::uint64_t done, std::uint64_t total) {
+      reports.emplace_back(done, total);
+      return true;
+    };
+    EXPECT_EQ(seal.CheckTiff(GlobalBlock(OpenedDocument::Open(path)), result, watch), kOk) << c.what;
     EXPECT_EQ(result, c.result) << c.what << ", from the file";
+    if (c.result != kTiffInvalid) {
+      ASSERT_FALSE(reports.empty()) << c.what;
+      EXPECT_EQ(reports.back().first, c.tiff.size()) << c.what;
+      EXPECT_EQ(reports.back().second, c.tiff.size()) << c.what;
+    }
     result = -1;
     EXPECT_EQ(seal.CheckTiff(GlobalBlock(std::move(c.tiff)), result), kOk) << c.what;
     EXPECT_EQ(result, c.result) << c.what;
