@@ -1,6 +1,10 @@
 // The main window opening documents and choosing keys, driven through its
 // buttons and dialogs as a user would.
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <filesystem>
 
 #include "app/gui/private_key_dialog.h"
 #include "components/qt/qt_document_display.h"
@@ -105,6 +109,40 @@ TEST(MainWindowOpen, CancelledFileDialogChangesNothing) {
   EXPECT_EQ(folderShown.toStdString(), h.dir.path().string());
   EXPECT_EQ(h.window->windowTitle().toStdString(), pdf);
   EXPECT_TRUE(Buttons(h).show);
+}
+
+// Opening a TIFF checks its digest over every page: the check's reports
+// reach the window's progress, and its Cancel stops the open.
+TEST(MainWindowOpen, TiffCheckReportsToTheProgressAndItsCancelStopsTheOpen) {
+  ASSERT_TRUE(SharedKeys::Get().ok());
+  WindowHarness h;
+  h.Start();
+  std::string tiff = KitTiff(h.dir, "large.tif",
+                             R"({"pages": [{"width": 1600, "height": 1200, "signatures": [{}]},
+                                           {"width": 1600, "height": 1200}]})");
+  const auto megabytes = static_cast<int>((std::filesystem::file_size(tiff) + (1u << 20) - 1) >> 20);
+  ASSERT_GE(megabytes, 3);
+  QProgressDialog* progress = h.window->progress().dialog();
+
+  EXPECT_TRUE(h.OpenDocument(tiff).empty());
+  EXPECT_EQ(progress->maximum(), megabytes);
+  EXPECT_EQ(progress->value(), megabytes);
+  EXPECT_TRUE(h.window->session().documentLoaded);
+  EXPECT_TRUE(Buttons(h).check);
+
+  // Cancel pressed while the file dialog is still up: the check stops at its
+  // first report, and no document stays loaded.
+  std::vector<SeenBox> boxes = h.Click(kIdOpenDocument, [&](QDialog* d) {
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    Choose(qobject_cast<QFileDialog*>(d), tiff);
+  });
+  EXPECT_TRUE(boxes.empty()) << Texts(boxes).front();
+  EXPECT_FALSE(h.window->session().documentLoaded);
+  EXPECT_TRUE(h.window->session().tiffImage.empty());
+  EXPECT_FALSE(Buttons(h).check);
+  EXPECT_TRUE(h.window->button(kIdOpenDocument)->isEnabled());
 }
 
 // Answers the key dialog with `path` and `password`, or cancels it.
