@@ -10,6 +10,7 @@
 #include "components/libtiff_tiff_seal.h"
 #include "components/qpdf_document_engine.h"
 #include "signkit/kit_harness.h"
+#include "support/check_contexts.h"
 #include "support/scripted_port.h"
 
 namespace kv {
@@ -45,11 +46,7 @@ class KitIntegrity : public ::testing::Test {
                             IntegrityCheckResult* checked = nullptr) {
     QpdfDocumentEngine engine;
     EXPECT_EQ(engine.LoadFromFile(path), 1);
-    IntegrityCheckContext context;
-    context.documentPath = path;
-    context.documentLoaded = true;
-    context.isPdfDocument = true;
-    context.documentEngine = &engine;
+    const IntegrityCheckContext context = test::PdfCheckContext(path, engine);
     test::ScriptedPort port;
     IntegrityCheckResult result = CheckIntegrity(context, port);
     if (fields)
@@ -61,12 +58,7 @@ class KitIntegrity : public ::testing::Test {
   std::vector<int> CheckTiff(const std::string& path, DocumentVerdict* verdict = nullptr) {
     LibtiffTiffSeal seal;
     GlobalBlock image(test::ReadFile(path));
-    IntegrityCheckContext context;
-    context.documentPath = path;
-    context.documentLoaded = true;
-    context.isTiffDocument = true;
-    context.tiffSeal = &seal;
-    context.tiffImage = &image;
+    const IntegrityCheckContext context = test::TiffCheckContext(path, seal, image);
     test::ScriptedPort port;
     IntegrityCheckResult result = CheckIntegrity(context, port);
     if (verdict) *verdict = result.verdict;

@@ -15,6 +15,7 @@
 #include "base/hex.h"
 #include "components/global_block.h"
 #include "components/libtiff_tiff_seal.h"
+#include "support/check_contexts.h"
 #include "support/fake_engine.h"
 #include "support/kit_documents.h"
 #include "support/signing_material.h"
@@ -85,11 +86,7 @@ TEST_F(LargeSignedDocument, CheckStopsHashingAtTheReportAnsweredWithCancel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stopAt);
     test::FakeEngine engine({{"Big", dictionary_}});
-    IntegrityCheckContext context;
-    context.documentPath = path_;
-    context.documentLoaded = true;
-    context.isPdfDocument = true;
-    context.documentEngine = &engine;
+    const IntegrityCheckContext context = test::PdfCheckContext(path_, engine);
     test::ScriptedPort port;
     port.stopAfterReports = c.stopAt;
     IntegrityCheckResult result = CheckIntegrity(context, port);
@@ -122,11 +119,7 @@ TEST(WholeDocumentHash, CheckStopsAtCancelWithoutAVerdict) {
   test::WriteFile(path, doc);
 
   test::FakeEngine noFields;
-  IntegrityCheckContext context;
-  context.documentPath = path;
-  context.documentLoaded = true;
-  context.isPdfDocument = true;
-  context.documentEngine = &noFields;
+  const IntegrityCheckContext context = test::PdfCheckContext(path, noFields);
   for (int stopAt : {-1, 2}) {
     SCOPED_TRACE(stopAt);
     test::ScriptedPort port;
@@ -142,6 +135,15 @@ TEST(WholeDocumentHash, CheckStopsAtCancelWithoutAVerdict) {
       EXPECT_EQ(port.progress.size(), 2u);
     }
   }
+}
+
+// A cancelled open told nothing and left no document loaded.
+void ExpectCancelledOpenLeftNoDocument(SessionHarness& h) {
+  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  EXPECT_FALSE(h.session->documentLoaded);
+  EXPECT_FALSE(h.session->isTiffDocument);
+  EXPECT_TRUE(h.session->tiffImage.empty());
+  EXPECT_FALSE(h.session->showButtonEnabled);
 }
 
 class KitCommands : public ::testing::Test {
@@ -218,12 +220,8 @@ TEST_F(KitCommands, CancelWhileWritingTheExtractedPdfLeavesNoFileAndNoDocument) 
   OpenResult result = OpenDocument(*h.session);
   EXPECT_EQ(result.outcome, OpenOutcome::Cancelled);
   EXPECT_EQ(h.port.progress.size(), kCheckReports + 2);
-  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  ExpectCancelledOpenLeftNoDocument(h);
   EXPECT_EQ(FilesIn(h.dir.path()), before);  // not the PDF, nor a temporary file
-  EXPECT_FALSE(h.session->documentLoaded);
-  EXPECT_FALSE(h.session->isTiffDocument);
-  EXPECT_TRUE(h.session->tiffImage.empty());
-  EXPECT_FALSE(h.session->showButtonEnabled);
 
   // Left to run, the same open writes the PDF whole.
   h.port.documentAnswers = {tiff};
@@ -272,12 +270,7 @@ TEST_F(LargeKitTiff, CheckStopsHashingAtTheReportAnsweredWithCancel) {
     GlobalBlock image;
     ASSERT_TRUE(ReadFileToGlobal(path_, image));
     LibtiffTiffSeal seal;
-    IntegrityCheckContext context;
-    context.documentPath = path_;
-    context.documentLoaded = true;
-    context.isTiffDocument = true;
-    context.tiffSeal = &seal;
-    context.tiffImage = &image;
+    const IntegrityCheckContext context = test::TiffCheckContext(path_, seal, image);
     test::ScriptedPort port;
     port.stopAfterReports = c.stopAt;
     IntegrityCheckResult result = CheckIntegrity(context, port);
@@ -300,11 +293,7 @@ TEST_F(LargeKitTiff, OpenCancelledWhileCheckingLeavesNoDocument) {
   h.port.stopAfterReports = 2;
   EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Cancelled);
   EXPECT_EQ(h.port.progress.size(), 2u);
-  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
-  EXPECT_FALSE(h.session->documentLoaded);
-  EXPECT_FALSE(h.session->isTiffDocument);
-  EXPECT_TRUE(h.session->tiffImage.empty());
-  EXPECT_FALSE(h.session->showButtonEnabled);
+  ExpectCancelledOpenLeftNoDocument(h);
 
   // Left to run, the open checks the TIFF whole, and the check command then
   // answers from that without hashing again.
