@@ -12,6 +12,7 @@
 #include "components/global_block.h"
 #include "components/tiff_seal.h"
 #include "components/qpdf_document_engine.h"
+#include "support/check_contexts.h"
 #include "support/fake_engine.h"
 #include "support/pdfsig_documents.h"
 #include "support/scripted_port.h"
@@ -46,14 +47,7 @@ class FakeTiffSeal : public TiffSeal {
 // The texts are compared in English, the context's language unless set.
 class CheckIntegrityTest : public ::testing::Test {
  protected:
-  IntegrityCheckContext Pdf(const std::string& path) {
-    IntegrityCheckContext c;
-    c.documentPath = path;
-    c.documentLoaded = true;
-    c.isPdfDocument = true;
-    c.documentEngine = &engine_;
-    return c;
-  }
+  IntegrityCheckContext Pdf(const std::string& path) { return test::PdfCheckContext(path, engine_); }
 
   struct Shown {
     int id;
