@@ -252,7 +252,9 @@ TEST_F(Export, CancelBesideTheProgressStopsAfterTheSignatureAtHand) {
     std::string document = std::string(c.kind) == "pdf" ? test::KitPdf(h.dir, "doc.pdf", c.spec)
                                                          : test::KitTiff(h.dir, "doc.tif", c.spec);
     ASSERT_TRUE(h.Open(document));
-    // The first report comes before the first signature, the second after it.
+    // Counted from the export on (opening a TIFF reports its check); the
+    // first report comes before the first signature, the second after it.
+    h.port.progress.clear();
     h.port.stopAfterReports = 2;
     h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
     ExportResult result = ExportSignatureData(*h.session);
