@@ -31,6 +31,30 @@ std::set<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+// A kit document of each source the export walks (seal fields, form fields,
+// a TIFF's signatures of `tiffKind`), each with `signatures` signatures.
+struct SourceDocument {
+  std::string name;
+  std::string spec;
+
+  std::string Make(const test::TempDir& dir) const {
+    return name.ends_with(".pdf") ? test::KitPdf(dir, name, spec) : test::KitTiff(dir, name, spec);
+  }
+};
+
+std::vector<SourceDocument> EachSource(int signatures, const std::string& tiffKind) {
+  auto repeated = [signatures](const std::string& item) {
+    std::string list = item;
+    for (int i = 1; i < signatures; ++i) list += "," + item;
+    return list;
+  };
+  return {
+      {"doc.pdf", "{\"fields\": [" + repeated(WithRecord(R"("method": "seal")")) + "]}"},
+      {"doc.pdf", "{\"fields\": [" + repeated(WithRecord(R"("name": "F")")) + "]}"},
+      {"doc.tif", "{\"pages\": [{\"signatures\": [" + repeated(WithRecord(R"("kind": ")" + tiffKind + "\"")) + "]}]}"},
+  };
+}
+
 class Export : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(SharedKeys::Get().ok()); }
@@ -244,25 +268,12 @@ TEST_F(Export, ASealFieldWithAnEmptyKeyPathAsksForTheKeyAndCancelEndsSilently) {
 // command runs on a worker thread); the export keeps to what it started with.
 TEST_F(Export, TheDocumentAndKeyAreThoseOfTheStart) {
   Bytes record = test::KitRecord(out, test::kThreePointRecord);
-  const std::string seal = WithRecord(R"("method": "seal")");
-  const std::string form = WithRecord(R"("name": "F")");
-  const std::string encrypted = WithRecord(R"("kind": "encrypted-record")");
-  struct Case {
-    const char* document;
-    std::string spec;
-  } cases[] = {
-      {"doc.pdf", "{\"fields\": [" + seal + "," + seal + "]}"},
-      {"doc.pdf", "{\"fields\": [" + form + "," + form + "]}"},
-      {"doc.tif", "{\"pages\": [{\"signatures\": [" + encrypted + "," + encrypted + "]}]}"},
-  };
-  for (const Case& c : cases) {
+  for (const SourceDocument& c : EachSource(2, "encrypted-record")) {
     SCOPED_TRACE(c.spec);
     test::TempDir folder;
     SessionHarness h;
     h.UseKitKey();
-    std::string document = std::string(c.document) == "doc.pdf" ? test::KitPdf(h.dir, c.document, c.spec)
-                                                                : test::KitTiff(h.dir, c.document, c.spec);
-    ASSERT_TRUE(h.Open(document));
+    ASSERT_TRUE(h.Open(c.Make(h.dir)));
     Session& session = *h.session;
     // Before any key is read: another key, with a password it does not take.
     h.port.duringFolderPick = [&] {
@@ -282,7 +293,7 @@ TEST_F(Export, TheDocumentAndKeyAreThoseOfTheStart) {
     EXPECT_EQ(result.written, 2);
     ASSERT_EQ(result.files.size(), 4u);
     for (const std::string& file : result.files) {
-      EXPECT_EQ(std::filesystem::path(file).filename().string().rfind(c.document, 0), 0u) << file;
+      EXPECT_EQ(std::filesystem::path(file).filename().string().rfind(c.name, 0), 0u) << file;
       if (file.ends_with(".sdb")) {
         EXPECT_EQ(test::ReadFile(file), record) << file;
       }
@@ -304,30 +315,17 @@ TEST_F(Export, AKeyChosenDuringTheExportServesTheExportAndIsTheWindowsKeyAfterwa
 }
 
 TEST_F(Export, CancelBesideTheProgressStopsAfterTheSignatureAtHand) {
-  Bytes record = test::KitRecord(out, test::kThreePointRecord);
-  const std::string seal = WithRecord(R"("method": "seal")");
-  const std::string form = WithRecord(R"("name": "F")");
-  const std::string plain = WithRecord(R"("kind": "plain-record")");
-  struct Case {
-    const char* kind;
-    std::string spec;
-  } cases[] = {
-      {"pdf", "{\"fields\": [" + seal + "," + seal + "," + seal + "]}"},
-      {"pdf", "{\"fields\": [" + form + "," + form + "," + form + "]}"},
-      {"tiff", "{\"pages\": [{\"signatures\": [" + plain + "," + plain + "," + plain + "]}]}"},
-  };
-  for (const Case& c : cases) {
+  for (const SourceDocument& c : EachSource(3, "plain-record")) {
     SCOPED_TRACE(c.spec);
     test::TempDir folder;
     SessionHarness h;
     h.UseKitKey();
-    std::string document = std::string(c.kind) == "pdf" ? test::KitPdf(h.dir, "doc.pdf", c.spec)
-                                                         : test::KitTiff(h.dir, "doc.tif", c.spec);
-    ASSERT_TRUE(h.Open(document));
+    ASSERT_TRUE(h.Open(c.Make(h.dir)));
     // The first report comes before the first signature, the second after it.
     h.port.stopAfterReports = 2;
     h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
     ExportResult result = ExportSignatureData(*h.session);
+    EXPECT_EQ(result.outcome, ExportOutcome::Cancelled);
     EXPECT_EQ(result.written, 1);
     EXPECT_EQ(FilesIn(folder.path().string()).size(), 2u);
   }
