@@ -347,6 +347,21 @@ TEST_F(Viewing, TheSessionsPointKeyDeciphersTheDrawingAndTheGraphs) {
     CGraphDlg* graphs = d->GraphWindow(GraphWindowMode::Document);
     ASSERT_NE(graphs, nullptr);
     EXPECT_EQ(graphs->upperPlot().rawData.UsablePoints() > 0, c.drawn);
+
+    // Beside a reference (not enciphered, so decoded either way): the
+    // document's figures and its comparison graph need the same keys.
+    SignatureView compared = View(view.record, true);
+    compared.formatKeys = c.keys;
+    auto beside = Open(compared, setup);
+    auto* strokes = beside->findChild<QLabel*>("figureDocument1");
+    ASSERT_NE(strokes, nullptr);
+    EXPECT_EQ(strokes->text() != QString::fromUtf8("\u2013"), c.drawn) << strokes->text().toStdString();
+    EXPECT_NE(beside->findChild<QLabel*>("figureReference1")->text(), QString::fromUtf8("\u2013"));
+    beside->ShowGraphWindow(GraphWindowMode::Comparison);
+    CGraphDlg* both = beside->GraphWindow(GraphWindowMode::Comparison);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->upperPlot().rawData.UsablePoints() > 0, c.drawn);
+    EXPECT_GT(both->lowerPlot().rawData.UsablePoints(), 0);
   }
 }
 
