@@ -220,6 +220,18 @@ TEST_F(Viewing, ResultsThroughOpenAndThroughExec) {
   }
 }
 
+// The port reads the codes above as its results; a dialog closed in a way
+// this one never closes (QDialog::Rejected) stops the walk rather than go on.
+TEST(ViewingResult, CodesAndPortResultsMatchBothWays) {
+  const std::pair<int, ViewResult> pairs[] = {
+      {1, ViewResult::Next}, {2, ViewResult::Cancel}, {-5, ViewResult::CaptureRequested}};
+  for (const auto& [code, result] : pairs) {
+    EXPECT_EQ(CSignatureViewing::ResultOf(code), result) << code;
+    EXPECT_EQ(CSignatureViewing::DialogCode(result), code) << code;
+  }
+  EXPECT_EQ(CSignatureViewing::ResultOf(QDialog::Rejected), ViewResult::Cancel);
+}
+
 TEST_F(Viewing, ReplayButtonRestartsTheLeftDrawingOnly) {
   auto d = Open(View(Record()), Setup());
   const std::vector<std::string> startUp = fakes.Calls(0);
