@@ -2,6 +2,7 @@
 // the user answers with Cancel, leaving nothing half done behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -29,6 +30,16 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     names.insert(entry.path().filename().string());
   return names;
+}
+
+// An open PDF whose fields `engine` gives.
+IntegrityCheckContext PdfContext(const std::string& path, DocumentEngine& engine) {
+  IntegrityCheckContext context;
+  context.documentPath = path;
+  context.documentLoaded = true;
+  context.isPdfDocument = true;
+  context.documentEngine = &engine;
+  return context;
 }
 
 // Reports count up to their total and end there.
@@ -82,14 +93,9 @@ TEST_F(LargeSignedDocument, CheckStopsHashingAtTheReportAnsweredWithCancel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stopAt);
     test::FakeEngine engine({{"Big", dictionary_}});
-    IntegrityCheckContext context;
-    context.documentPath = path_;
-    context.documentLoaded = true;
-    context.isPdfDocument = true;
-    context.documentEngine = &engine;
     test::ScriptedPort port;
     port.stopAfterReports = c.stopAt;
-    IntegrityCheckResult result = CheckIntegrity(context, port);
+    IntegrityCheckResult result = CheckIntegrity(PdfContext(path_, engine), port);
     EXPECT_EQ(result.verdict, c.verdict);
     EXPECT_EQ(port.messages.size(), c.messages) << ::testing::PrintToString(port.MessageIds());
     if (c.stopAt < 0) {
@@ -119,11 +125,7 @@ TEST(WholeDocumentHash, CheckStopsAtCancelWithoutAVerdict) {
   test::WriteFile(path, doc);
 
   test::FakeEngine noFields;
-  IntegrityCheckContext context;
-  context.documentPath = path;
-  context.documentLoaded = true;
-  context.isPdfDocument = true;
-  context.documentEngine = &noFields;
+  const IntegrityCheckContext context = PdfContext(path, noFields);
   for (int stopAt : {-1, 2}) {
     SCOPED_TRACE(stopAt);
     test::ScriptedPort port;
@@ -163,6 +165,7 @@ TEST_F(KitCommands, ShowStopsBeforeTheSignatureWhoseReportIsAnsweredWithCancel) 
                                    R"({"fields": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
     ASSERT_TRUE(h.Open(pdf));
     h.UseKitKey();
+    h.port.progress.clear();  // the open's own
     h.port.stopAfterReports = c.stopAt;
     ShowResult result = ShowSignatureData(*h.session);
     EXPECT_EQ(result.outcome, c.outcome);
@@ -228,7 +231,62 @@ TEST_F(KitCommands, CancelWhileWritingTheExtractedPdfLeavesNoFileAndNoDocument) 
   EXPECT_EQ(result.outcome, OpenOutcome::Failed);
   EXPECT_EQ(result.failure, OpenFailure::PdfUnreadable);
   EXPECT_EQ(test::ReadFile(ExtractedPdfPath(tiff)), ToBytes(big));
-  ExpectSteadyProgress(h.port.progress);
+  // The writing counted its 4 started megabytes to the end (the parse that
+  // follows counts afresh).
+  EXPECT_NE(std::find(h.port.progress.begin(), h.port.progress.end(), std::make_pair(4, 4)),
+            h.port.progress.end());
+}
+
+// A signed PDF with megabytes of filler lines after its header: every
+// offset it states is off, so the parse reads the whole file to find its
+// objects. (Not comment lines: qpdf's mending takes quadratic time on those.)
+TEST_F(KitCommands, CancelWhileParsingALargePdfLeavesNoDocument) {
+  SessionHarness h;
+  std::string pdf = test::KitPdf(h.dir, "signed.pdf", R"({"fields": [{"name": "A"}]})");
+  ASSERT_FALSE(pdf.empty());
+  std::string text(AsText(test::ReadFile(pdf)));
+  std::string lines;
+  for (int i = 0; i < 80000; ++i) lines += "filler that the parse reads past while it finds the objects\n";
+  text.insert(text.find('\n') + 1, lines);
+  const std::string large = h.dir / "large.pdf";
+  test::WriteFile(large, text);
+  h.session->Initialise(std::nullopt);
+
+  h.port.documentAnswers = {large};
+  h.port.stopAfterReports = 2;
+  OpenResult result = OpenDocument(*h.session);
+  EXPECT_EQ(result.outcome, OpenOutcome::Cancelled);
+  EXPECT_EQ(h.port.progress.size(), 2u);
+  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  EXPECT_FALSE(h.session->documentLoaded);
+  EXPECT_EQ(h.session->documentEngine->FormFieldCount(), 0);
+
+  // The same document opens when left to parse, and its signature is there.
+  h.port.documentAnswers = {large};
+  h.port.stopAfterReports = -1;
+  h.port.progress.clear();
+  EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Opened);
+  EXPECT_GE(h.port.progress.size(), 3u);
+  EXPECT_EQ(h.session->documentEngine->FormFieldCount(), 1);
+
+  // qpdf's mending takes a time quadratic in the number of comment lines
+  // (a quarter of an hour for these): a stop must end it too.
+  std::string comments(AsText(test::ReadFile(pdf)));
+  std::string commentLines;
+  for (int i = 0; i < 60000; ++i) commentLines += "% a comment line that the parse reads past\n";
+  comments.insert(comments.find('\n') + 1, commentLines);
+  const std::string commented = h.dir / "commented.pdf";
+  test::WriteFile(commented, comments);
+  h.port.documentAnswers = {commented};
+  h.port.stopAfterReports = 2;
+  h.port.progress.clear();
+  EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Cancelled);
+  // The command line's open can be stopped the same way.
+  SessionHarness again;
+  again.port.stopAfterReports = 1;
+  again.session->Initialise(std::nullopt);
+  EXPECT_EQ(again.session->OpenFromCommandLine(large).outcome, OpenOutcome::Cancelled);
+  EXPECT_TRUE(again.port.messages.empty());
 }
 
 TEST_F(KitCommands, OpenTellsItsOutcome) {
