@@ -1,21 +1,12 @@
 #include "app/show_signature_data.h"
 
-#include <cctype>
-
 #include "app/form_field_source.h"
+#include "app/request_key.h"
 #include "app/seal_field_source.h"
 #include "app/show_signature_roads.h"
 
 namespace kv {
 namespace {
-
-bool EndsWithPem(std::string_view path) {
-  if (path.size() < 3) return false;
-  std::string_view tail = path.substr(path.size() - 3);
-  return std::tolower(static_cast<unsigned char>(tail[0])) == 'p' &&
-         std::tolower(static_cast<unsigned char>(tail[1])) == 'e' &&
-         std::tolower(static_cast<unsigned char>(tail[2])) == 'm';
-}
 
 ShowResult ShowPdf(Session& session, const CommandRequest& job) {
   std::optional<int> sealFields =
@@ -27,17 +18,6 @@ ShowResult ShowPdf(Session& session, const CommandRequest& job) {
   }
   // Also for a document the engine cannot walk: that road then ends at once.
   return ShowFormFields(session, job);
-}
-
-// The key dialog when `job` has no key (or, with `needsPassword`, none with
-// a password); false when the user gave none that holds.
-bool EnsureKey(Session& session, CommandRequest& job, bool needsPassword) {
-  if (job.key.Chosen() && !(needsPassword && job.key.password.empty() && !EndsWithPem(job.key.path)))
-    return true;
-  std::optional<CommandKey> chosen = session.ChooseKey();
-  if (!chosen) return false;
-  job.key = *chosen;
-  return true;
 }
 
 }  // namespace

@@ -10,20 +10,25 @@
 
 namespace kv {
 
-bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResult& result) {
-  std::optional<int> signatureFields = CountSignatureFormFields(session.documentEngine.get(), session.documentPath);
-  if (signatureFields == 0) {
-    session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
+bool ExportFormFields(Session& session, const CommandRequest& job, const SignatureWriter& write,
+                      ExportResult& result) {
+  std::optional<int> signatureFields = CountSignatureFormFields(session.documentEngine.get(), job.documentPath);
+  if (signatureFields.value_or(0) == 0) {
+    // Told only when the engine could walk the document and found none.
+    if (signatureFields) session.Tell(MessageId::NoSignatureFields, BoxIcon::Information);
+    result.outcome = ExportOutcome::NoSignatures;
     return true;
   }
-  if (!signatureFields) return true;  // the engine cannot walk the document
   DocumentEngine& engine = *session.documentEngine;
-  const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
+  const std::string documentName = DocumentName(job.documentPath);
+  CommandKeys keys(job.key.path, job.key.password.Copy(), session.formatKeys);
   const std::int32_t fields = engine.FormFieldCount();
   int fieldCounter = 1;
   for (std::int32_t field = 1; field <= fields; ++field) {
-    if (!session.port.Progress(field - 1, fields)) break;
+    if (!session.port.Progress(field - 1, fields)) {
+      result.outcome = ExportOutcome::Cancelled;
+      break;
+    }
     if (!IsVisibleSignatureField(engine, field)) continue;
     std::string value = engine.FormFieldValue(field);
     if (value.size() <= 1) continue;  // not signed yet
@@ -41,6 +46,7 @@ bool ExportFormFields(Session& session, const SignatureWriter& write, ExportResu
     if (decryption.stage != DecryptStage::Done) {
       session.messenger().TellAll(decryption.messages);
       if (decryption.stage == DecryptStage::Decryption) session.Tell(MessageId::KeyDoesNotMatchDocument, BoxIcon::Stop);
+      result.outcome = ExportOutcome::Stopped;
       return false;
     }
     std::string baseName = ExportBaseName(result.folder, documentName, name, fieldCounter++,

@@ -1,4 +1,5 @@
 // The export of the PDF seal component's fields with encrypted data.
+#include "app/request_key.h"
 #include "app/seal_field_source.h"
 #include "biometric/signature_info.h"
 #include "export/export_names.h"
@@ -6,16 +7,23 @@
 
 namespace kv {
 
-bool ExportSealFields(Session& session, int count, const SignatureWriter& write, ExportResult& result) {
+bool ExportSealFields(Session& session, CommandRequest& job, int count, const SignatureWriter& write,
+                      ExportResult& result) {
   result.total = count;
-  if (!NamesAFile(session.keyFilePath) && !session.LoadKey()) return false;
-  const std::string documentName = DocumentName(session.documentPath);
-  CommandKeys keys(session.keyFilePath, session.keyPassword.Copy(), session.formatKeys);
+  if (!EnsureKey(session, job, false)) {
+    result.outcome = ExportOutcome::NoKey;
+    return false;
+  }
+  const std::string documentName = DocumentName(job.documentPath);
+  CommandKeys keys(job.key.path, job.key.password.Copy(), session.formatKeys);
   SealFieldCursor cursor;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
-    if (!session.port.Progress(ordinal - 1, count)) break;
+    if (!session.port.Progress(ordinal - 1, count)) {
+      result.outcome = ExportOutcome::Cancelled;
+      break;
+    }
     SealFieldSignature field =
-        ReadEncryptedSealField(*session.pdfSeal, session.documentPath, ordinal, keys, cursor);
+        ReadEncryptedSealField(*session.pdfSeal, job.documentPath, ordinal, keys, cursor);
     if (field.record.empty()) {
       session.Tell(MessageId::KeyDoesNotMatchSignature, BoxIcon::Stop);
       continue;
@@ -23,7 +31,7 @@ bool ExportSealFields(Session& session, int count, const SignatureWriter& write,
     // A field without its information document is passed over.
     std::string infoText;
     std::int32_t length = 0;
-    if (!Succeeded(session.pdfSeal->GetFieldInfo(session.documentPath, infoText, ordinal - 1, length)) ||
+    if (!Succeeded(session.pdfSeal->GetFieldInfo(job.documentPath, infoText, ordinal - 1, length)) ||
         infoText.empty())
       continue;
     SignatureInfo info;

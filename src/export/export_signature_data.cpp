@@ -31,18 +31,19 @@ bool ReportFileWrite(const Messenger& messenger, const FileWriteResult& result) 
   return result.InPlace();
 }
 
-ExportResult ExportSignatureData(Session& session) {
+ExportResult ExportSignatureData(Session& session, const CommandRequest& request) {
   // One point cipher for every record of the export.
   FormatCiphers ciphers(session.formatKeys);
   return ExportSignatures(
-      session,
+      session, request,
       [&ciphers](Session& s, const std::string& baseName, ByteSpan record, ExportResult& result) {
         WriteSignatureFiles(s, baseName, record, ciphers, result);
       },
       true);
 }
 
-ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bool summary) {
+ExportResult ExportSignatures(Session& session, const CommandRequest& request, const SignatureWriter& write,
+                              bool summary) {
   ExportResult result;
   std::string folder = HomeFolder();
   if (session.port.PickFolder(LoadString(MessageId::SelectExportFolder, session.options.language), folder) !=
@@ -51,15 +52,21 @@ ExportResult ExportSignatures(Session& session, const SignatureWriter& write, bo
   result.folderChosen = true;
   result.folder = folder;
   result.nameLimit = FileNameLimit(folder);
+  result.outcome = ExportOutcome::Finished;
 
+  // The request with the key the dialog may add.
+  CommandRequest job = request;
   bool completed = true;
   if (session.isPdfDocument) {
     std::optional<int> sealFields =
-        CountEncryptedSealFields(session.pdfSeal.get(), session.documentPath, session.messenger());
-    completed = sealFields > 0 ? ExportSealFields(session, *sealFields, write, result)
-                               : ExportFormFields(session, write, result);
+        CountEncryptedSealFields(session.pdfSeal.get(), job.documentPath, session.messenger());
+    completed = sealFields > 0 ? ExportSealFields(session, job, *sealFields, write, result)
+                               : ExportFormFields(session, job, write, result);
+  } else if (session.isTiffDocument) {
+    completed = ExportTiffSignatures(session, job, write, result);
+  } else {
+    result.outcome = ExportOutcome::NoDocument;
   }
-  if (session.isTiffDocument) ExportTiffSignatures(session, write, result);
 
   if (summary && completed && result.written > 0)
     session.Tell(MessageId::ExportSummary, BoxIcon::Information, {result.written, result.total});

@@ -43,12 +43,12 @@ void WriteSignatureGraphs(Session& session, const std::string& baseName, ByteSpa
 }  // namespace
 
 ExportResult RenderSignatures(Session& session, bool withGraphs) {
-  if (!withGraphs) return ExportSignatures(session, WriteSignatureSvg, false);
+  if (!withGraphs) return ExportSignatures(session, session.Request(), WriteSignatureSvg, false);
   auto writeBoth = [](Session& session, const std::string& baseName, ByteSpan record, ExportResult& result) {
     WriteSignatureSvg(session, baseName, record, result);
     WriteSignatureGraphs(session, baseName, record, result);
   };
-  return ExportSignatures(session, writeBoth, false);
+  return ExportSignatures(session, session.Request(), writeBoth, false);
 }
 
 }  // namespace kv

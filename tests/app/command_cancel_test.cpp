@@ -13,6 +13,7 @@
 #include "app/open_document.h"
 #include "app/show_signature_data.h"
 #include "base/hex.h"
+#include "export/export_signature_data.h"
 #include "support/fake_engine.h"
 #include "support/kit_documents.h"
 #include "support/signing_material.h"
@@ -195,6 +196,43 @@ TEST_F(KitCommands, ShowTellsWhyItEnded) {
   ASSERT_TRUE(blank.Open(noFields));
   blank.UseKitKey();
   EXPECT_EQ(ShowSignatureData(*blank.session).outcome, ShowOutcome::NoSignatures);
+}
+
+TEST_F(KitCommands, ExportStopsAtTheReportAnsweredWithCancelLeavingOnlyWholeFiles) {
+  struct Case {
+    int stopAt;
+    ExportOutcome outcome;
+    int written;
+    std::vector<int> messages;  // what was written is still summed up
+  } cases[] = {
+      {-1, ExportOutcome::Finished, 3, {2036}},
+      {1, ExportOutcome::Cancelled, 0, {}},
+      {3, ExportOutcome::Cancelled, 2, {2036}},
+  };
+  const std::string seal = std::string(R"({"record": )") + test::kThreePointRecord + R"(, "method": "seal"})";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    SessionHarness h;
+    std::string pdf = test::KitPdf(h.dir, "three.pdf", R"({"fields": [)" + seal + "," + seal + "," + seal + "]}");
+    ASSERT_TRUE(h.Open(pdf));
+    h.UseKitKey();
+    test::TempDir folder;
+    h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
+    h.port.stopAfterReports = c.stopAt;
+    ExportResult result = ExportSignatureData(*h.session);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.written, c.written);
+    EXPECT_EQ(result.total, 3);
+    EXPECT_EQ(h.port.MessageIds(), c.messages);
+    // Exactly the files of the signatures written: nothing half written, no
+    // temporary file.
+    std::set<std::string> expected;
+    for (int n = 1; n <= c.written; ++n)
+      for (const char* extension : {".sdb", ".csv"})
+        expected.insert("three.pdf_00" + std::to_string(n) + extension);
+    EXPECT_EQ(FilesIn(folder.path()), expected);
+    EXPECT_EQ(result.files.size(), expected.size());
+  }
 }
 
 // A TIFF carrying a PDF of a few megabytes: the open writes it out beside

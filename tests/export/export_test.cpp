@@ -31,6 +31,30 @@ std::set<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+// A kit document of each source the export walks (seal fields, form fields,
+// a TIFF's signatures of `tiffKind`), each with `signatures` signatures.
+struct SourceDocument {
+  std::string name;
+  std::string spec;
+
+  std::string Make(const test::TempDir& dir) const {
+    return name.ends_with(".pdf") ? test::KitPdf(dir, name, spec) : test::KitTiff(dir, name, spec);
+  }
+};
+
+std::vector<SourceDocument> EachSource(int signatures, const std::string& tiffKind) {
+  auto repeated = [signatures](const std::string& item) {
+    std::string list = item;
+    for (int i = 1; i < signatures; ++i) list += "," + item;
+    return list;
+  };
+  return {
+      {"doc.pdf", "{\"fields\": [" + repeated(WithRecord(R"("method": "seal")")) + "]}"},
+      {"doc.pdf", "{\"fields\": [" + repeated(WithRecord(R"("name": "F")")) + "]}"},
+      {"doc.tif", "{\"pages\": [{\"signatures\": [" + repeated(WithRecord(R"("kind": ")" + tiffKind + "\"")) + "]}]}"},
+  };
+}
+
 class Export : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(SharedKeys::Get().ok()); }
@@ -67,6 +91,7 @@ TEST_F(Export, SealFieldsAreNumberedAndSummarised) {
   EXPECT_EQ(result.written, 2);
   EXPECT_EQ(result.total, 2);
   EXPECT_EQ(result.files.size(), 4u);
+  EXPECT_EQ(result.outcome, ExportOutcome::Finished);
 }
 
 TEST_F(Export, ASealFieldThatDoesNotDecryptIsToldAndPassed) {
@@ -149,7 +174,7 @@ TEST_F(Export, FormFieldFailuresSkipTheFieldOrEndTheRun) {
     h.session->keyFilePath = c.key;
     h.session->keyPassword = SecretText(c.password);
     h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
-    ExportSignatureData(*h.session);
+    EXPECT_EQ(ExportSignatureData(*h.session).outcome, ExportOutcome::Stopped);
     EXPECT_EQ(h.port.MessageIds(), c.messages);
     EXPECT_EQ(FilesIn(folder.path().string()).size(), c.files);  // files written stay
     EXPECT_TRUE(h.port.keyDialogs.empty());  // form fields never ask for a key
@@ -201,7 +226,7 @@ TEST_F(Export, TiffSignaturesAreNumberedAndAKeyThatDoesNotMatchStopsTheLoop) {
   wrong.session->keyFilePath = SharedKeys::Get().p12();
   wrong.session->keyPassword = SecretText("wrong");
   wrong.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
-  ExportSignatureData(*wrong.session);
+  EXPECT_EQ(ExportSignatureData(*wrong.session).outcome, ExportOutcome::Stopped);
   EXPECT_EQ(wrong.port.MessageIds(), (std::vector<int>{2033, 2036}));
   EXPECT_EQ(wrong.port.messages[1].text, "The 1 signatures from 3 exported successfully!");
 }
@@ -212,13 +237,20 @@ TEST_F(Export, NothingHappensWithoutAFolderAndNothingIsFoundWithoutFields) {
   ASSERT_TRUE(h.Open(pdf));
   for (FolderAnswer answer : {FolderAnswer::Cancel, FolderAnswer::NoFileSystemPath}) {
     h.port.folderAnswers.push_back({answer, out.path().string()});
-    EXPECT_FALSE(ExportSignatureData(*h.session).folderChosen);
+    ExportResult result = ExportSignatureData(*h.session);
+    EXPECT_FALSE(result.folderChosen);
+    EXPECT_EQ(result.outcome, ExportOutcome::NoFolder);
   }
   EXPECT_TRUE(h.port.messages.empty());
   h.port.folderAnswers.push_back({FolderAnswer::Ok, out.path().string()});
-  ExportSignatureData(*h.session);
+  EXPECT_EQ(ExportSignatureData(*h.session).outcome, ExportOutcome::NoSignatures);
   EXPECT_EQ(h.port.MessageIds(), std::vector<int>{2037});
   EXPECT_TRUE(FilesIn(out.path().string()).empty());
+
+  SessionHarness none;  // nothing open
+  none.port.folderAnswers.push_back({FolderAnswer::Ok, out.path().string()});
+  EXPECT_EQ(ExportSignatureData(*none.session).outcome, ExportOutcome::NoDocument);
+  EXPECT_TRUE(none.port.messages.empty());
 }
 
 TEST_F(Export, ASealFieldWithAnEmptyKeyPathAsksForTheKeyAndCancelEndsSilently) {
@@ -229,33 +261,71 @@ TEST_F(Export, ASealFieldWithAnEmptyKeyPathAsksForTheKeyAndCancelEndsSilently) {
   EXPECT_TRUE(h.port.messages.empty());
   EXPECT_TRUE(FilesIn(out.path().string()).empty());
   EXPECT_EQ(result.written, 0);
+  EXPECT_EQ(result.outcome, ExportOutcome::NoKey);
 }
 
-TEST_F(Export, CancelBesideTheProgressStopsAfterTheSignatureAtHand) {
+// The window may change its document and key while the export runs (the
+// command runs on a worker thread); the export keeps to what it started with.
+TEST_F(Export, TheDocumentAndKeyAreThoseOfTheStart) {
   Bytes record = test::KitRecord(out, test::kThreePointRecord);
-  const std::string seal = WithRecord(R"("method": "seal")");
-  const std::string form = WithRecord(R"("name": "F")");
-  const std::string plain = WithRecord(R"("kind": "plain-record")");
-  struct Case {
-    const char* kind;
-    std::string spec;
-  } cases[] = {
-      {"pdf", "{\"fields\": [" + seal + "," + seal + "," + seal + "]}"},
-      {"pdf", "{\"fields\": [" + form + "," + form + "," + form + "]}"},
-      {"tiff", "{\"pages\": [{\"signatures\": [" + plain + "," + plain + "," + plain + "]}]}"},
-  };
-  for (const Case& c : cases) {
+  for (const SourceDocument& c : EachSource(2, "encrypted-record")) {
     SCOPED_TRACE(c.spec);
     test::TempDir folder;
     SessionHarness h;
     h.UseKitKey();
-    std::string document = std::string(c.kind) == "pdf" ? test::KitPdf(h.dir, "doc.pdf", c.spec)
-                                                         : test::KitTiff(h.dir, "doc.tif", c.spec);
-    ASSERT_TRUE(h.Open(document));
+    ASSERT_TRUE(h.Open(c.Make(h.dir)));
+    Session& session = *h.session;
+    // Before any key is read: another key, with a password it does not take.
+    h.port.duringFolderPick = [&] {
+      session.keyFilePath = h.dir / "other.p12";
+      session.keyPassword = SecretText("wrong");
+    };
+    // Before the first signature is read: another document.
+    h.port.duringProgress = [&](int done, int) {
+      if (done == 0) session.documentPath = h.dir / "other.pdf";
+    };
+    h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
+    ExportResult result = ExportSignatureData(session);
+
+    EXPECT_EQ(result.outcome, ExportOutcome::Finished);
+    EXPECT_EQ(h.port.MessageIds(), std::vector<int>{2036});
+    EXPECT_TRUE(h.port.keyDialogs.empty());
+    EXPECT_EQ(result.written, 2);
+    ASSERT_EQ(result.files.size(), 4u);
+    for (const std::string& file : result.files) {
+      EXPECT_EQ(std::filesystem::path(file).filename().string().rfind(c.name, 0), 0u) << file;
+      if (file.ends_with(".sdb")) {
+        EXPECT_EQ(test::ReadFile(file), record) << file;
+      }
+    }
+  }
+}
+
+TEST_F(Export, AKeyChosenDuringTheExportServesTheExportAndIsTheWindowsKeyAfterwards) {
+  SessionHarness h;
+  std::string pdf = test::KitPdf(h.dir, "c.pdf", "{\"fields\": [" + WithRecord(R"("name": "A", "method": "seal")") + "]}");
+  h.port.keyAnswers.push_back({true, SharedKeys::Get().p12(), test::KitPassword()});
+  ExportResult result = Run(h, pdf);
+  EXPECT_EQ(h.port.keyDialogs.size(), 1u);
+  EXPECT_EQ(result.outcome, ExportOutcome::Finished);
+  EXPECT_EQ(result.written, 1);
+  // As after the key button: the next command needs no dialog.
+  EXPECT_EQ(h.session->keyFilePath, SharedKeys::Get().p12());
+  EXPECT_TRUE(h.session->keyLoaded);
+}
+
+TEST_F(Export, CancelBesideTheProgressStopsAfterTheSignatureAtHand) {
+  for (const SourceDocument& c : EachSource(3, "plain-record")) {
+    SCOPED_TRACE(c.spec);
+    test::TempDir folder;
+    SessionHarness h;
+    h.UseKitKey();
+    ASSERT_TRUE(h.Open(c.Make(h.dir)));
     // The first report comes before the first signature, the second after it.
     h.port.stopAfterReports = 2;
     h.port.folderAnswers.push_back({FolderAnswer::Ok, folder.path().string()});
     ExportResult result = ExportSignatureData(*h.session);
+    EXPECT_EQ(result.outcome, ExportOutcome::Cancelled);
     EXPECT_EQ(result.written, 1);
     EXPECT_EQ(FilesIn(folder.path().string()).size(), 2u);
   }

@@ -4,6 +4,7 @@
 // answers Cancel (key dialog, folder picker, file dialog, on-screen pad) or
 // Next (viewing dialog).
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,9 @@ class ScriptedPort : public UiPort {
   std::deque<PadCaptureAnswer> padAnswers;
   // Whether the port says it shows an on-screen pad.
   bool screenPad = true;
+  // Run while the port answers, as the window may change the session then.
+  std::function<void()> duringFolderPick;
+  std::function<void(int done, int total)> duringProgress;
 
   // What the command did, in order.
   std::vector<UiMessage> messages;
@@ -59,6 +63,7 @@ class ScriptedPort : public UiPort {
 
   FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override {
     folderPicks.push_back({prompt, folder});
+    if (duringFolderPick) duringFolderPick();
     auto answer = Take(folderAnswers, {FolderAnswer::Cancel, folder});
     if (answer.first == FolderAnswer::Ok) folder = answer.second;
     return answer.first;
@@ -79,6 +84,7 @@ class ScriptedPort : public UiPort {
   // answers as a Cancel beside the progress would.
   bool Progress(int done, int total) override {
     ReportProgress(done, total);
+    if (duringProgress) duringProgress(done, total);
     return stopAfterReports < 0 || static_cast<int>(progress.size()) < stopAfterReports;
   }
   int stopAfterReports = -1;

@@ -147,7 +147,7 @@ void CKeldravistaDlg::ConnectCommands() {
           [this] { RunCommand([this, request = session_->Request()] { ShowSignatureData(*session_, request); }); });
   connect(checkButton_, &QPushButton::clicked, this, [this] { RunCommand([this, request = session_->Request()] { CheckIntegrity(*session_, request); }); });
   connect(exportButton_, &QPushButton::clicked, this,
-          [this] { RunCommand([this] { ExportSignatureData(*session_); }); });
+          [this] { RunCommand([this, request = session_->Request()] { ExportSignatureData(*session_, request); }); });
   connect(aboutButton_, &QPushButton::clicked, this, &CKeldravistaDlg::ShowAbout);
   connect(exitButton_, &QPushButton::clicked, this, &QDialog::close);
 }
