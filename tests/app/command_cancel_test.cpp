@@ -166,7 +166,6 @@ TEST_F(KitCommands, ShowStopsBeforeTheSignatureWhoseReportIsAnsweredWithCancel) 
                                    R"({"fields": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
     ASSERT_TRUE(h.Open(pdf));
     h.UseKitKey();
-    h.port.progress.clear();  // the open's own
     h.port.stopAfterReports = c.stopAt;
     ShowResult result = ShowSignatureData(*h.session);
     EXPECT_EQ(result.outcome, c.outcome);
