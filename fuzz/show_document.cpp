@@ -22,7 +22,7 @@ class QuietPort : public kv::UiPort {
   kv::FolderAnswer PickFolder(const std::string&, std::string&) override {
     return kv::FolderAnswer::Cancel;
   }
-  int ShowSignature(const kv::SignatureView&) override { return kv::kViewNext; }
+  kv::ViewResult ShowSignature(const kv::SignatureView&) override { return kv::ViewResult::Next; }
   std::optional<std::string> PickDocument(const std::string&) override { return std::nullopt; }
 };
 

@@ -62,10 +62,10 @@ std::optional<ShowOutcome> ShowField(Session& session, const CommandRequest& job
   view.info.padId = padSerial;
   view.record = std::move(decryption.plaintext);
   view.showStats = job.showStats;
-  int result = ShowSignatureDialog(session, std::move(view));
+  const ViewResult result = ShowSignatureDialog(session, std::move(view));
   ++shown.shown;
   ClearFieldMark(session);
-  if (result == kViewCancel) return ShowOutcome::Cancelled;
+  if (result == ViewResult::Cancel) return ShowOutcome::Cancelled;
   return std::nullopt;
 }
 

@@ -29,10 +29,10 @@ ShowResult ShowSealFields(Session& session, const CommandRequest& job, int count
     view.record = std::move(field.record);
     view.secondMode = 1;
     view.showStats = job.showStats;
-    int result = ShowSignatureDialog(session, std::move(view));
+    const ViewResult result = ShowSignatureDialog(session, std::move(view));
     ++shown.shown;
     ClearFieldMark(session);
-    if (result == kViewCancel) return {ShowOutcome::Cancelled, shown.shown};
+    if (result == ViewResult::Cancel) return {ShowOutcome::Cancelled, shown.shown};
   }
   session.port.ReportProgress(count, count);
   return shown;

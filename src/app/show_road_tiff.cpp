@@ -27,10 +27,10 @@ ShowResult ShowTiffSignatures(Session& session, const CommandRequest& job, const
     view.info = std::move(read.info);
     view.record = std::move(read.record);
     view.showStats = job.showStats;
-    int result = ShowSignatureDialog(session, std::move(view));
+    const ViewResult result = ShowSignatureDialog(session, std::move(view));
     ++shown.shown;
     ClearFieldMark(session);
-    if (result == kViewCancel) return {ShowOutcome::Cancelled, shown.shown};
+    if (result == ViewResult::Cancel) return {ShowOutcome::Cancelled, shown.shown};
   }
   session.port.ReportProgress(count.count, count.count);
   return shown;

@@ -4,18 +4,19 @@
 
 namespace kv {
 
-int ShowSignatureDialog(Session& session, SignatureView view) {
+ViewResult ShowSignatureDialog(Session& session, SignatureView view) {
   view.compare = false;
   view.reference.clear();
   view.padConfigured = session.PadConfigured();
   view.formatKeys = &session.formatKeys;
-  int result = session.port.ShowSignature(view);
-  if (result != kViewCaptureRequested) return result;
+  const ViewResult result = session.port.ShowSignature(view);
+  if (result != ViewResult::CaptureRequested) return result;
 
-  if (!CaptureReference(session)) return kViewCancel;
+  if (!CaptureReference(session)) return ViewResult::Cancel;
   view.compare = true;
   view.reference = session.referenceSignature;
-  return session.port.ShowSignature(view);
+  // The comparison layout has no capture button; only Cancel stops the walk.
+  return session.port.ShowSignature(view) == ViewResult::Cancel ? ViewResult::Cancel : ViewResult::Next;
 }
 
 }  // namespace kv

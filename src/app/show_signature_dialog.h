@@ -5,8 +5,8 @@
 
 namespace kv {
 
-// The dialog's result: kViewNext or kViewCancel (also when a requested
-// capture fails, so the walk stops).
-int ShowSignatureDialog(Session& session, SignatureView view);
+// The dialog's result: Next or Cancel (also when a requested capture fails,
+// so the walk stops); never CaptureRequested.
+ViewResult ShowSignatureDialog(Session& session, SignatureView view);
 
 }  // namespace kv

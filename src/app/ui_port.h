@@ -71,10 +71,9 @@ struct SignatureView {
   const FormatKeySettings* formatKeys = nullptr;
 };
 
-// Results of the viewing dialog.
-inline constexpr int kViewNext = 1;
-inline constexpr int kViewCancel = 2;
-inline constexpr int kViewCaptureRequested = -5;
+// How the operator left the viewing dialog: on to the next signature, stop
+// the walk, or capture a reference signature to show beside this one.
+enum class ViewResult { Next, Cancel, CaptureRequested };
 
 class UiPort {
  public:
@@ -84,7 +83,7 @@ class UiPort {
   virtual KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) = 0;
   // `folder` is preset with the folder to preselect and receives the choice.
   virtual FolderAnswer PickFolder(const std::string& prompt, std::string& folder) = 0;
-  virtual int ShowSignature(const SignatureView& view) = 0;
+  virtual ViewResult ShowSignature(const SignatureView& view) = 0;
   // The file-open dialog; nullopt on Cancel.
   virtual std::optional<std::string> PickDocument(const std::string& initialFolder) = 0;
   // Long work reports its progress here (signatures done of all); a

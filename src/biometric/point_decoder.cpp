@@ -79,8 +79,7 @@ std::optional<std::vector<BiometricPoint>> Decode(CRawData& target, ByteSpan rec
   ByteSpan payload = record.subspan(kRecordHeaderSize);
   Bytes deciphered;
   if (header->flags & FLAG_BLOWFISH) {
-    const FormatKeySettings builtInKeys;
-    FormatCiphers ownCiphers(builtInKeys);
+    FormatCiphers ownCiphers(PointKeysOrBuiltIn(nullptr));
     auto plain = Decipher(payload, ciphers ? *ciphers : ownCiphers);
     if (!plain) return std::nullopt;
     deciphered = std::move(*plain);
@@ -130,6 +129,23 @@ std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
                                                         std::span<std::uint8_t> record,
                                                         Status& outResult, FormatCiphers* ciphers) {
   return Decode(target, record, record.data(), outResult, ciphers);
+}
+
+const FormatKeySettings& PointKeysOrBuiltIn(const FormatKeySettings* sessionKeys) {
+  // Without overrides every key is the built-in one; the value never changes.
+  static const FormatKeySettings builtIn;
+  return sessionKeys != nullptr ? *sessionKeys : builtIn;
+}
+
+std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target, std::span<std::uint8_t> record,
+                                                        Status& outResult, const FormatKeySettings* sessionKeys) {
+  FormatCiphers ciphers(PointKeysOrBuiltIn(sessionKeys));
+  return DecodePoints(target, record, outResult, &ciphers);
+}
+
+DecodedRecord DecodeRecord(ByteSpan record, const FormatKeySettings* sessionKeys) {
+  FormatCiphers ciphers(PointKeysOrBuiltIn(sessionKeys));
+  return DecodeRecord(record, &ciphers);
 }
 
 DecodedRecord DecodeRecord(ByteSpan record, FormatCiphers* ciphers) {

@@ -26,6 +26,17 @@ std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
                                                         Status& outResult,
                                                         FormatCiphers* ciphers = nullptr);
 
+// The keys a point stream is deciphered with: the session's format keys
+// where given, else the built-in keys.
+const FormatKeySettings& PointKeysOrBuiltIn(const FormatKeySettings* sessionKeys);
+
+// DecodePoints for a single record, with ciphers keyed from
+// PointKeysOrBuiltIn(`sessionKeys`).
+std::optional<std::vector<BiometricPoint>> DecodePoints(CRawData& target,
+                                                        std::span<std::uint8_t> record,
+                                                        Status& outResult,
+                                                        const FormatKeySettings* sessionKeys);
+
 // DecodePoints then SetPoints, leaving `record` untouched. `data` carries the
 // header values as far as decoding got, and the points only when status is kOk.
 struct DecodedRecord {
@@ -33,5 +44,7 @@ struct DecodedRecord {
   CRawData data;
 };
 DecodedRecord DecodeRecord(ByteSpan record, FormatCiphers* ciphers = nullptr);
+// The same for a single record, deciphered with PointKeysOrBuiltIn(`sessionKeys`).
+DecodedRecord DecodeRecord(ByteSpan record, const FormatKeySettings* sessionKeys);
 
 }  // namespace kv

@@ -77,8 +77,8 @@ FolderAnswer CliPort::PickFolder(const std::string& prompt, std::string& folder)
   return FolderAnswer::Ok;
 }
 
-int CliPort::ShowSignature(const SignatureView& view) {
-  const FormatKeySettings* keys = view.formatKeys ? view.formatKeys : &builtInKeys_;
+ViewResult CliPort::ShowSignature(const SignatureView& view) {
+  const FormatKeySettings* keys = &PointKeysOrBuiltIn(view.formatKeys);
   if (!ciphers_ || cipherKeys_ != keys) {
     ciphers_.emplace(*keys);
     cipherKeys_ = keys;
@@ -105,7 +105,7 @@ int CliPort::ShowSignature(const SignatureView& view) {
     output_.FlushOut();
   }
   signatures_.push_back(std::move(s));
-  return kViewNext;
+  return ViewResult::Next;
 }
 
 void CliPort::ReportProgress(int done, int total) {

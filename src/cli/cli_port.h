@@ -49,7 +49,7 @@ class CliPort : public UiPort {
   void ShowMessage(const UiMessage& message) override;
   KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override;
   FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override;
-  int ShowSignature(const SignatureView& view) override;
+  ViewResult ShowSignature(const SignatureView& view) override;
   std::optional<std::string> PickDocument(const std::string& initialFolder) override {
     return std::nullopt;
   }
@@ -82,7 +82,6 @@ class CliPort : public UiPort {
   bool stderrIsTerminal_ = false;
   // Decode every signature of the command's run, with the keys of the
   // session that shows them.
-  const FormatKeySettings builtInKeys_;
   std::optional<FormatCiphers> ciphers_;
   const FormatKeySettings* cipherKeys_ = nullptr;
 };

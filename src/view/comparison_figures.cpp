@@ -22,9 +22,9 @@ std::string Decimal(double value, int decimals = 2) {
 
 }  // namespace
 
-SignatureFigures ComputeFigures(ByteSpan record) {
+SignatureFigures ComputeFigures(ByteSpan record, const FormatKeySettings* sessionKeys) {
   SignatureFigures figures;
-  DecodedRecord decoded = DecodeRecord(record);
+  DecodedRecord decoded = DecodeRecord(record, sessionKeys);
   if (decoded.status != kOk) return figures;
   const SignaturePicture picture = PictureFromRawData(decoded.data);
   figures.decoded = true;

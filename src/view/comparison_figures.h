@@ -12,6 +12,8 @@
 
 namespace kv {
 
+class FormatKeySettings;
+
 struct SignatureFigures {
   bool decoded = false;
   std::uint32_t durationMs = 0;      // as the decoder counts it, first to last point
@@ -22,7 +24,9 @@ struct SignatureFigures {
   std::optional<double> meanPressure;  // nothing for a pad without pressure levels
 };
 
-SignatureFigures ComputeFigures(ByteSpan record);
+// The figures of `record`, its points deciphered with the session's format
+// keys where given, else the built-in keys.
+SignatureFigures ComputeFigures(ByteSpan record, const FormatKeySettings* sessionKeys = nullptr);
 
 struct FigureRow {
   std::string label;

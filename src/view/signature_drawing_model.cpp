@@ -1,6 +1,5 @@
 #include "view/signature_drawing_model.h"
 
-#include "crypto/format_ciphers.h"
 #include "view/draw_signature.h"
 
 namespace kv {
@@ -20,13 +19,7 @@ SignatureDrawingModel::SignatureDrawingModel(const ReplayClock& clock, Language 
 
 Status SignatureDrawingModel::SetRecord(const Bytes& record) {
   hasRecord_ = true;
-  Status status = kFail;
-  if (formatKeys_ != nullptr) {
-    FormatCiphers ciphers(*formatKeys_);
-    status = DecodePicture(record, picture_, ciphers);
-  } else {
-    status = DecodePicture(record, picture_);
-  }
+  const Status status = DecodePicture(record, picture_, formatKeys_);
   statistics_ = ComputeStatistics(picture_);
   if (mode_ == DrawMode::Replay) replay_.Start(picture_.points, clock_.NowMs());
   return status == kOk ? kOk : kFail;

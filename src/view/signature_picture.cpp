@@ -73,7 +73,9 @@ Status PictureOf(DecodedRecord decoded, SignaturePicture& picture) {
 
 }  // namespace
 
-Status DecodePicture(ByteSpan record, SignaturePicture& picture) { return PictureOf(DecodeRecord(record), picture); }
+Status DecodePicture(ByteSpan record, SignaturePicture& picture, const FormatKeySettings* sessionKeys) {
+  return PictureOf(DecodeRecord(record, sessionKeys), picture);
+}
 
 Status DecodePicture(ByteSpan record, SignaturePicture& picture, FormatCiphers& ciphers) {
   return PictureOf(DecodeRecord(record, &ciphers), picture);

@@ -39,9 +39,11 @@ inline constexpr int kPadTypeWith256Levels = 21;
 SignaturePicture PictureFromRawData(const CRawData& data);
 
 // Decodes `record` (DecodePoints, SetPoints) into `picture`. kOk when the
-// record decoded; otherwise the decoder's status and an empty picture.
-Status DecodePicture(ByteSpan record, SignaturePicture& picture);
-// The same with the point key of `ciphers` for an enciphered point stream.
+// record decoded; otherwise the decoder's status and an empty picture. An
+// enciphered point stream is deciphered with the session's format keys where
+// given, else the built-in keys.
+Status DecodePicture(ByteSpan record, SignaturePicture& picture, const FormatKeySettings* sessionKeys = nullptr);
+// The same with the point key of `ciphers`, kept over a command's records.
 Status DecodePicture(ByteSpan record, SignaturePicture& picture, FormatCiphers& ciphers);
 
 }  // namespace kv

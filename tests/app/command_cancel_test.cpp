@@ -185,7 +185,7 @@ TEST_F(KitCommands, ShowTellsWhyItEnded) {
   // No key chosen, and the key dialog cancelled.
   EXPECT_EQ(ShowSignatureData(*h.session).outcome, ShowOutcome::NoKey);
   h.UseKitKey();
-  h.port.viewAnswers = {kViewCancel};
+  h.port.viewAnswers = {ViewResult::Cancel};
   ShowResult cancelled = ShowSignatureData(*h.session);
   EXPECT_EQ(cancelled.outcome, ShowOutcome::Cancelled);
   EXPECT_EQ(cancelled.shown, 1);

@@ -16,7 +16,7 @@ using test::SharedKeys;
 class KeyTakingPort : public test::ScriptedPort {
  public:
   std::string keyCopy;
-  int ShowSignature(const SignatureView& view) override {
+  ViewResult ShowSignature(const SignatureView& view) override {
     std::filesystem::remove(keyCopy);
     return ScriptedPort::ShowSignature(view);
   }

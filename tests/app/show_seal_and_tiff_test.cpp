@@ -130,13 +130,13 @@ TEST(ShowSignatureDialog, ACaptureRequestShowsTheSignatureBesideTheReference) {
   struct Case {
     const char* label;
     std::optional<Bytes> reference;
-    std::deque<int> answers;
+    std::deque<ViewResult> answers;
     std::size_t views;
   } cases[] = {
       // The comparison's own answer decides whether the walk goes on.
-      {"captured, then next", reference, {kViewCaptureRequested, kViewNext}, 3},
-      {"captured, then cancel", reference, {kViewCaptureRequested, kViewCancel}, 2},
-      {"nothing captured", std::nullopt, {kViewCaptureRequested}, 1},
+      {"captured, then next", reference, {ViewResult::CaptureRequested, ViewResult::Next}, 3},
+      {"captured, then cancel", reference, {ViewResult::CaptureRequested, ViewResult::Cancel}, 2},
+      {"nothing captured", std::nullopt, {ViewResult::CaptureRequested}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

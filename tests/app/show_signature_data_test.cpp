@@ -89,7 +89,7 @@ TEST_F(ShowFormFields, CancelEndsTheWalkAndUnsignedFieldsAreToldAndPassed) {
                                                      Field(R"("name": "B")") + "," + Field(R"("name": "C")") + "]}");
   ASSERT_TRUE(h.Open(pdf));
   h.UseKitKey();
-  h.port.viewAnswers = {kViewNext, kViewCancel};
+  h.port.viewAnswers = {ViewResult::Next, ViewResult::Cancel};
   ShowSignatureData(*h.session);
   EXPECT_EQ(h.port.MessageIds(), std::vector<int>{2039});
   EXPECT_EQ(h.port.messages[0].icon, BoxIcon::Exclamation);

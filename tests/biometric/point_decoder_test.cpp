@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ini_file.h"
 #include "biometric/record_fixture.h"
+#include "biometric/record_writer.h"
 
 namespace kv {
 namespace {
@@ -272,6 +274,50 @@ TEST(DecodeRecord, RunsTheWholeWayAndLeavesTheRecordAlone) {
   decoded = DecodeRecord(MakeRecord(layout, PointStream(8, {{10, 20, 0, 0}})));
   EXPECT_EQ(decoded.status, kFail);
   EXPECT_TRUE(decoded.data.points.empty());
+}
+
+// A session with its own point key needs it for its records, and a session
+// without one reads the built-in key's records, whichever overload decodes.
+TEST(DecodeRecord, DeciphersWithTheSessionsPointKeyElseTheBuiltInOne) {
+  std::vector<std::string> problems;
+  const FormatKeySettings session = FormatKeySettings::FromIni(
+      IniFile::Parse("[FormatKeys]\nPointKey=" + std::string(112, '7') + "\n"), problems);
+  ASSERT_TRUE(problems.empty());
+  const FormatKeySettings builtIn;
+  EXPECT_EQ(&PointKeysOrBuiltIn(&session), &session);
+
+  RecordSpec spec;
+  spec.blowfish = true;
+  spec.strokes = {{{10, 20, 5, 0}, {30, 40, 6, 4}}, {{50, 60, 7, 8}}};
+  RecordSpec plainSpec = spec;
+  plainSpec.blowfish = false;
+  const DecodedRecord plain = DecodeRecord(EncodeRecord(plainSpec, builtIn));
+  ASSERT_EQ(plain.status, kOk);
+  struct Case {
+    const char* what;
+    const FormatKeySettings& enciphered;
+    const FormatKeySettings* given;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"session's record, session's keys", session, &session, true},
+      {"session's record, built-in keys", session, nullptr, false},
+      {"built-in record, built-in keys", builtIn, nullptr, true},
+      {"built-in record, session's keys", builtIn, &session, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes record = EncodeRecord(spec, c.enciphered);
+    DecodedRecord decoded = DecodeRecord(record, c.given);
+    EXPECT_EQ(decoded.status == kOk, c.decodes);
+    if (c.decodes) {
+      EXPECT_TRUE(PointsAre(decoded.data.points, plain.data.points));
+    }
+    Bytes copy = record;
+    CRawData target;
+    Status status = kOk;
+    EXPECT_EQ(DecodePoints(target, copy, status, c.given).has_value(), c.decodes);
+  }
 }
 
 }  // namespace

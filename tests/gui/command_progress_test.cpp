@@ -67,7 +67,7 @@ TEST(QtUiPort, ProgressAnswersCancelAndLaterQuestionsAreNotAsked) {
   EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 4}}));
 
   port.SetCancelled(true);
-  int view = 0;
+  ViewResult view = ViewResult::Next;
   KeyDialogAnswer key{true, "x", SecretText("y")};
   std::string folder = "/home";
   FolderAnswer folderAnswer = FolderAnswer::Ok;
@@ -79,7 +79,7 @@ TEST(QtUiPort, ProgressAnswersCancelAndLaterQuestionsAreNotAsked) {
   });
   cancelled.join();
   EXPECT_FALSE(goOn);
-  EXPECT_EQ(view, kViewCancel);
+  EXPECT_EQ(view, ViewResult::Cancel);
   EXPECT_FALSE(key.accepted);
   EXPECT_EQ(folderAnswer, FolderAnswer::Cancel);
   EXPECT_EQ(port.openDialogs(), 0);

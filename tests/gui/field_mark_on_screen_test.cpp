@@ -12,6 +12,7 @@
 #include "gui/turned_pages.h"
 #include "gui/window_harness.h"
 #include "support/demo_documents.h"
+#include "view/qt/signature_viewing.h"
 
 namespace kv::test {
 namespace {
@@ -53,7 +54,7 @@ std::vector<Marked> ShowAndGrab(WindowHarness& h, const std::string& key, const 
     m.frame = MarkBox(shot, viewport);
     m.outline = OutlineBox(shot, onePerPage ? pageRect : m.frame.adjusted(-30, -30, 30, 30).intersected(pageRect));
     seen.push_back(m);
-    d->done(kViewNext);
+    d->done(CSignatureViewing::DialogCode(ViewResult::Next));
   });
   return seen;
 }

@@ -6,6 +6,7 @@
 #include "base/ini_file.h"
 #include "components/qt/qt_document_display.h"
 #include "gui/window_harness.h"
+#include "view/qt/signature_viewing.h"
 
 namespace kv::test {
 namespace {
@@ -34,17 +35,19 @@ std::string FieldTexts(QDialog* d) {
 
 class ShowScript {
  public:
-  ShowScript(WindowHarness& h, std::vector<int> answers) : h_(h), answers_(std::move(answers)) {}
+  ShowScript(WindowHarness& h, std::vector<ViewResult> answers) : h_(h), answers_(std::move(answers)) {}
   void operator()(QDialog* d) {
     if (qobject_cast<gui::CPrivateKeyAndPassword*>(d)) return AcceptKitKey(d);
     seen.push_back({FieldTexts(d), h_.window->documentView()->pages()->mark()});
-    d->done(answers_.empty() ? kViewNext : answers_.at(std::min(seen.size() - 1, answers_.size() - 1)));
+    const ViewResult answer =
+        answers_.empty() ? ViewResult::Next : answers_.at(std::min(seen.size() - 1, answers_.size() - 1));
+    d->done(CSignatureViewing::DialogCode(answer));
   }
   std::vector<SeenSignature> seen;
 
  private:
   WindowHarness& h_;
-  std::vector<int> answers_;
+  std::vector<ViewResult> answers_;
 };
 
 TEST(MainWindowCommands, ShowMarksEachFieldWhileItsSignatureIsShown) {
@@ -70,7 +73,7 @@ TEST(MainWindowCommands, ShowMarksEachFieldWhileItsSignatureIsShown) {
   EXPECT_TRUE(h.window->session().keyLoaded);
 
   // Cancel on the first signature: the second is not shown.
-  ShowScript cancelling(h, {kViewCancel});
+  ShowScript cancelling(h, {ViewResult::Cancel});
   h.Click(kIdShow, std::ref(cancelling));
   EXPECT_EQ(cancelling.seen.size(), 1u);
   EXPECT_TRUE(h.window->button(kIdShow)->isEnabled());

@@ -32,13 +32,13 @@ class DialogPort : public test::ScriptedPort {
   std::function<void(CSignatureViewing&)> onView;
   std::function<void(PadCaptureWindow&)> onPad;
 
-  int ShowSignature(const SignatureView& view) override {
+  ViewResult ShowSignature(const SignatureView& view) override {
     views.push_back(view);
     std::unique_ptr<CSignatureViewing> dialog = CSignatureViewing::ForView(view, ViewingSetup{});
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     onView(*dialog);
-    return dialog->result();
+    return CSignatureViewing::ResultOf(dialog->result());
   }
 
   PadCaptureAnswer CaptureOnScreenPad(const PadCaptureRequest& request) override {
@@ -134,7 +134,7 @@ TEST_F(Comparison, WithTheScriptedPadOfTheSettings) {
   std::unique_ptr<Session> owned = MakeSession(port);
   Session& session = *owned;
 
-  EXPECT_EQ(ShowSignatureDialog(session, View()), kViewNext);
+  EXPECT_EQ(ShowSignatureDialog(session, View()), ViewResult::Next);
   EXPECT_EQ(shown, 2);
   EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(session.referenceSignature, reference);
@@ -168,7 +168,7 @@ TEST_F(Comparison, WithTheOnScreenPadDrawnWithTheMouse) {
   std::unique_ptr<Session> owned = MakeSession(port);
   Session& session = *owned;
 
-  EXPECT_EQ(ShowSignatureDialog(session, View()), kViewNext);
+  EXPECT_EQ(ShowSignatureDialog(session, View()), ViewResult::Next);
   EXPECT_EQ(shown, 2);
   EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(session.configuredPadType, 101);
@@ -184,7 +184,7 @@ TEST_F(Comparison, ACancelledCaptureEndsTheWalkAndSaysWhy) {
   };
   std::unique_ptr<Session> owned = MakeSession(port);
   Session& session = *owned;
-  EXPECT_EQ(ShowSignatureDialog(session, View()), kViewCancel);
+  EXPECT_EQ(ShowSignatureDialog(session, View()), ViewResult::Cancel);
   EXPECT_EQ(port.MessageIds(), std::vector<int>{2020});
   EXPECT_EQ(port.views.size(), 1u);
 }

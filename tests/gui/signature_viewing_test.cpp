@@ -221,6 +221,18 @@ TEST_F(Viewing, ResultsThroughOpenAndThroughExec) {
   }
 }
 
+// The port reads the codes above as its results; a dialog closed in a way
+// this one never closes (QDialog::Rejected) stops the walk rather than go on.
+TEST(ViewingResult, CodesAndPortResultsMatchBothWays) {
+  const std::pair<int, ViewResult> pairs[] = {
+      {1, ViewResult::Next}, {2, ViewResult::Cancel}, {-5, ViewResult::CaptureRequested}};
+  for (const auto& [code, result] : pairs) {
+    EXPECT_EQ(CSignatureViewing::ResultOf(code), result) << code;
+    EXPECT_EQ(CSignatureViewing::DialogCode(result), code) << code;
+  }
+  EXPECT_EQ(CSignatureViewing::ResultOf(QDialog::Rejected), ViewResult::Cancel);
+}
+
 TEST_F(Viewing, ReplayButtonRestartsTheLeftDrawingOnly) {
   auto d = Open(View(Record()), Setup());
   const std::vector<std::string> startUp = fakes.Calls(0);
@@ -348,6 +360,21 @@ TEST_F(Viewing, TheSessionsPointKeyDeciphersTheDrawingAndTheGraphs) {
     CGraphDlg* graphs = d->GraphWindow(GraphWindowMode::Document);
     ASSERT_NE(graphs, nullptr);
     EXPECT_EQ(graphs->upperPlot().rawData.UsablePoints() > 0, c.drawn);
+
+    // Beside a reference (not enciphered, so decoded either way): the
+    // document's figures and its comparison graph need the same keys.
+    SignatureView compared = View(view.record, true);
+    compared.formatKeys = c.keys;
+    auto beside = Open(compared, setup);
+    auto* strokes = beside->findChild<QLabel*>("figureDocument1");
+    ASSERT_NE(strokes, nullptr);
+    EXPECT_EQ(strokes->text() != QString::fromUtf8("\u2013"), c.drawn) << strokes->text().toStdString();
+    EXPECT_NE(beside->findChild<QLabel*>("figureReference1")->text(), QString::fromUtf8("\u2013"));
+    beside->ShowGraphWindow(GraphWindowMode::Comparison);
+    CGraphDlg* both = beside->GraphWindow(GraphWindowMode::Comparison);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->upperPlot().rawData.UsablePoints() > 0, c.drawn);
+    EXPECT_GT(both->lowerPlot().rawData.UsablePoints(), 0);
   }
 }
 

@@ -35,7 +35,7 @@ class ScriptedPort : public UiPort {
   // Answers, taken from the front.
   std::deque<KeyAnswer> keyAnswers;
   std::deque<std::pair<FolderAnswer, std::string>> folderAnswers;
-  std::deque<int> viewAnswers;
+  std::deque<ViewResult> viewAnswers;
   std::deque<std::optional<std::string>> documentAnswers;
   std::deque<PadCaptureAnswer> padAnswers;
   // Whether the port says it shows an on-screen pad.
@@ -69,9 +69,9 @@ class ScriptedPort : public UiPort {
     return answer.first;
   }
 
-  int ShowSignature(const SignatureView& view) override {
+  ViewResult ShowSignature(const SignatureView& view) override {
     views.push_back(view);
-    return Take(viewAnswers, kViewNext);
+    return Take(viewAnswers, ViewResult::Next);
   }
 
   std::optional<std::string> PickDocument(const std::string& initialFolder) override {

@@ -82,19 +82,20 @@ FolderAnswer QtUiPort::PickFolder(const std::string& prompt, std::string& folder
   return FolderAnswer::Ok;
 }
 
-int QtUiPort::ShowSignature(const SignatureView& view) {
-  if (cancelled_) return kViewCancel;
-  return bridge_.Ask<int>(
-      [this, view](UiCallBridge::Reply<int> reply) {
+ViewResult QtUiPort::ShowSignature(const SignatureView& view) {
+  if (cancelled_) return ViewResult::Cancel;
+  return bridge_.Ask<ViewResult>(
+      [this, view](UiCallBridge::Reply<ViewResult> reply) {
         ViewingSetup setup;
         setup.language = language_;
         QDialog* dialog = CSignatureViewing::ForView(view, setup, owner_).release();
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         Track(dialog);
-        QObject::connect(dialog, &QDialog::finished, dialog, [reply](int result) { reply(result); });
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [reply](int code) { reply(CSignatureViewing::ResultOf(code)); });
         dialog->open();
       },
-      kViewCancel);
+      ViewResult::Cancel);
 }
 
 PadCaptureAnswer QtUiPort::CaptureOnScreenPad(const PadCaptureRequest& request) {

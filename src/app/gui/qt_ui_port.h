@@ -25,7 +25,7 @@ class QtUiPort : public UiPort {
   void ShowMessage(const UiMessage& message) override;
   KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override;
   FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override;
-  int ShowSignature(const SignatureView& view) override;
+  ViewResult ShowSignature(const SignatureView& view) override;
   std::optional<std::string> PickDocument(const std::string& initialFolder) override;
   void ReportProgress(int done, int total) override;
   bool Progress(int done, int total) override;

@@ -13,7 +13,6 @@
 #include "base/output_file.h"
 #include "biometric/point_decoder.h"
 #include "canvas/qt/qpainter_canvas.h"
-#include "crypto/format_ciphers.h"
 #include "graphs/graph_export.h"
 #include "graphs/graph_table.h"
 #include "graphs/qt/graph_image_file.h"
@@ -53,10 +52,7 @@ void PlaceOnFrame(CGraph& plot, const QWidget* frame) {
 std::vector<BiometricPoint> DecodeFor(CGraph& plot, ByteSpan record, const FormatKeySettings* keys, int& padType) {
   Bytes copy(record.begin(), record.end());
   Status status = kFail;
-  std::optional<FormatCiphers> ciphers;
-  if (keys != nullptr) ciphers.emplace(*keys);
-  std::optional<std::vector<BiometricPoint>> points =
-      DecodePoints(plot.rawData, copy, status, ciphers ? &*ciphers : nullptr);
+  std::optional<std::vector<BiometricPoint>> points = DecodePoints(plot.rawData, copy, status, keys);
   padType = plot.rawData.hwType;
   return points && status == kOk ? std::move(*points) : std::vector<BiometricPoint>{};
 }

@@ -8,7 +8,6 @@
 #include "app/message_format.h"
 #include "biometric/pad_models.h"
 #include "biometric/point_decoder.h"
-#include "crypto/format_ciphers.h"
 #include "graphs/qt/graph_dialog.h"
 #include "view/qt/signature_drawing_widget.h"
 #include "view/qt/signature_image_file.h"
@@ -51,20 +50,9 @@ std::optional<std::string> AskImagePath(QWidget* parent, Language language) {
   return path.toStdString();
 }
 
-// The document's signature as a picture, its points deciphered with `keys`
-// (null: the built-in keys).
-void DecodeDocumentPicture(const Bytes& record, const FormatKeySettings* keys, SignaturePicture& picture) {
-  if (keys == nullptr) {
-    DecodePicture(record, picture);
-    return;
-  }
-  FormatCiphers ciphers(*keys);
-  DecodePicture(record, picture, ciphers);
-}
-
 // The record's pad type, for the reference signature that comes without texts.
-std::string RecordPadType(const Bytes& record) {
-  DecodedRecord decoded = DecodeRecord(record);
+std::string RecordPadType(const Bytes& record, const FormatKeySettings* keys) {
+  DecodedRecord decoded = DecodeRecord(record, keys);
   return decoded.status == kOk ? PadTypeName(decoded.data.hwType) : std::string();
 }
 
@@ -107,10 +95,25 @@ CSignatureViewing::CSignatureViewing(Bytes signature, Bytes reference, bool comp
   setWindowTitle(QString::fromStdString(ViewingTexts(setup_.language).title));
   if (compareMode_) {
     BuildCompareLayout();
-    SetText(kReferencePadType, RecordPadType(signature2_));
+    SetText(kReferencePadType, RecordPadType(signature2_, setup_.formatKeys));
   } else {
     BuildSingleLayout();
   }
+}
+
+int CSignatureViewing::DialogCode(ViewResult result) {
+  switch (result) {
+    case ViewResult::Next: return kIdOk;
+    case ViewResult::CaptureRequested: return kCaptureRequestedCode;
+    case ViewResult::Cancel: break;
+  }
+  return kIdCancel;
+}
+
+ViewResult CSignatureViewing::ResultOf(int dialogCode) {
+  if (dialogCode == kIdOk) return ViewResult::Next;
+  if (dialogCode == kCaptureRequestedCode) return ViewResult::CaptureRequested;
+  return ViewResult::Cancel;
 }
 
 CSignatureViewing::~CSignatureViewing() {
@@ -239,7 +242,7 @@ void CSignatureViewing::SaveImage() {
   std::optional<std::string> path = setup_.pickImagePath(this);
   if (!path) return;
   SignaturePicture picture;
-  DecodeDocumentPicture(signature1_, setup_.formatKeys, picture);
+  DecodePicture(signature1_, picture, setup_.formatKeys);
   const std::string note = SignatureDrawingTexts(setup_.language).noPoints;
   if (SaveSignatureImage(picture, *path, note)) return;
   UiMessage message;
@@ -252,7 +255,7 @@ void CSignatureViewing::SaveImage() {
 
 void CSignatureViewing::CopyImage() {
   SignaturePicture picture;
-  DecodeDocumentPicture(signature1_, setup_.formatKeys, picture);
+  DecodePicture(signature1_, picture, setup_.formatKeys);
   CopySignatureImage(picture, SignatureDrawingTexts(setup_.language).noPoints);
 }
 

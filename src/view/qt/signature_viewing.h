@@ -1,8 +1,9 @@
 #pragma once
 // The dialog that shows one decrypted signature with its six texts, or the
 // document's signature beside a reference signature from a pad. It runs with
-// exec(), or with open() and the finished(int) signal; its results are
-// 1 (Next/OK), 2 (Cancel) and -5 (capture a reference signature).
+// exec(), or with open() and the finished(int) signal; its result codes are
+// 1 (Next/OK), 2 (Cancel) and -5 (capture a reference signature), which
+// ResultOf reads as the port's ViewResult.
 #include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
@@ -80,6 +81,12 @@ class CSignatureViewing : public QDialog, public GraphDialogOwner {
   // `view.padConfigured` (or the setup's flag) says a pad is there.
   static std::unique_ptr<CSignatureViewing> ForView(const SignatureView& view, ViewingSetup setup,
                                                     QWidget* parent = nullptr);
+
+  // The dialog's result code for a ViewResult and back. A code the dialog
+  // does not give (QDialog::Rejected) reads as Cancel.
+  static constexpr int kCaptureRequestedCode = -5;
+  static int DialogCode(ViewResult result);
+  static ViewResult ResultOf(int dialogCode);
 
   void SetVersion(const std::string& text) { SetText(kVersion, text); }
   void SetTimestamp(const std::string& text) { SetText(kTimestamp, text); }

@@ -27,8 +27,8 @@ QWidget* CSignatureViewing::ComparisonFiguresBox() {
   addLabel(texts.documentColumn, 0, 1, "figureHeadingDocument")->setFont(bold);
   addLabel(texts.referenceColumn, 0, 2, "figureHeadingReference")->setFont(bold);
 
-  const std::vector<FigureRow> rows =
-      ComparisonRows(ComputeFigures(signature1_), ComputeFigures(signature2_), texts);
+  const std::vector<FigureRow> rows = ComparisonRows(ComputeFigures(signature1_, setup_.formatKeys),
+                                                    ComputeFigures(signature2_, setup_.formatKeys), texts);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     QLabel* label = addLabel(rows[i].label, row, 0, QString("figureLabel%1").arg(i));

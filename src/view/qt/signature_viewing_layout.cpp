@@ -122,7 +122,7 @@ void CSignatureViewing::BuildSingleLayout() {
   connect(next, &QPushButton::clicked, this, &CSignatureViewing::accept);
   connect(static_cast<QPushButton*>(Control(kIdCancel)), &QPushButton::clicked, this, &CSignatureViewing::reject);
   connect(static_cast<QPushButton*>(Control(kCapture)), &QPushButton::clicked, this,
-          [this] { done(kViewCaptureRequested); });
+          [this] { done(kCaptureRequestedCode); });
 }
 
 void CSignatureViewing::BuildCompareLayout() {
