@@ -46,8 +46,14 @@ OpenResult LoadTiff(Session& session, const std::string& path) {
 // Has the engine parse the PDF; `unreadable` is the message for a document
 // it cannot read.
 OpenResult LoadPdf(Session& session, const std::string& path, MessageId unreadable) {
-  std::int32_t loaded = session.documentEngine ? session.documentEngine->LoadFromFile(path) : 0;
+  std::int32_t loaded = 0;
+  if (DocumentEngine* engine = session.documentEngine.get()) {
+    engine->WatchLoading(ProgressTo(session.port));
+    loaded = engine->LoadFromFile(path);
+    engine->WatchLoading({});
+  }
   if (Loaded(loaded)) return {OpenOutcome::Opened};
+  if (loaded == kLoadStopped) return {OpenOutcome::Cancelled};
   session.Tell(unreadable, BoxIcon::Stop);
   if (loaded != kLoadNeedsPassword) return OpenResult::Fail(OpenFailure::PdfUnreadable);
   return Fail(session, OpenFailure::PdfNeedsPassword, MessageId::NeedsPassword);

@@ -30,7 +30,10 @@ SessionOptions ToolSessionOptions() {
 // would before running a command. kExitOk to go on.
 int Prepare(Session& session, const Options& options, const std::string& document) {
   session.Initialise(std::nullopt);
-  if (!session.OpenFromCommandLine(document).opened()) return kExitUsage;
+  OpenResult opened = session.OpenFromCommandLine(document);
+  // Stopped at the user's request: a problem, not a document that cannot be opened.
+  if (opened.outcome == OpenOutcome::Cancelled) return kExitProblem;
+  if (!opened.opened()) return kExitUsage;
   if (options.key) {
     session.OpenKeyFile();
     if (!session.keyLoaded) return kExitProblem;

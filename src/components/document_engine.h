@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/byte_progress.h"
+
 namespace kv {
 
 // FormFieldType answers.
@@ -25,6 +27,8 @@ inline constexpr std::int32_t kOriginBottomLeft = 3;  // the PDF's own frame
 // document that opens only with a password.
 inline constexpr std::int32_t kLoaded = 1;
 inline constexpr std::int32_t kLoadNeedsPassword = -2;
+// LoadFromFile's answer when the progress being watched answered to stop.
+inline constexpr std::int32_t kLoadStopped = -3;
 
 // The engine's success value read as a yes or no, so callers never compare
 // against the number.
@@ -40,6 +44,10 @@ class DocumentEngine {
   // kLoaded when the document is loaded, kLoadNeedsPassword when it needs a
   // password we do not have, else 0. An empty path closes the current one.
   virtual std::int32_t LoadFromFile(const std::string& path) = 0;
+  // The next loads report their reading to `progress` (empty: none), and
+  // end with kLoadStopped when it answers to stop. An engine that cannot
+  // tell keeps this default and loads unwatched.
+  virtual void WatchLoading(ByteProgress progress) {}
   // Non-zero when the loaded document is encrypted.
   virtual std::int32_t IsEncrypted() const = 0;
   // kLoaded when the fields of the loaded document can be read.

@@ -32,11 +32,14 @@ std::int64_t OpenedDocument::ReadAt(std::uint64_t offset, std::uint8_t* out, std
   return file_ ? file_->ReadAt(offset, out, size) : CopyAt(memory_, offset, out, size);
 }
 
-PdfDocument* OpenedDocument::Pdf() {
+PdfDocument* OpenedDocument::Pdf(const ByteProgress& progress) {
   if (!pdf_) {
     PdfDocument::OpenFailure failure = PdfDocument::OpenFailure::Unreadable;
-    pdf_ = PdfDocument::Open(*this, &failure);
+    std::unique_ptr<PdfDocument> parsed = PdfDocument::Open(*this, &failure, progress);
     pdfNeedsPassword_ = failure == PdfDocument::OpenFailure::NeedsPassword;
+    pdfStopped_ = !parsed && failure == PdfDocument::OpenFailure::Stopped;
+    if (pdfStopped_) return nullptr;
+    pdf_ = std::move(parsed);
   }
   return pdf_->get();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "base/read_only_file.h"
 
@@ -39,10 +40,14 @@ class OpenedDocument {
   // True while `path` names this very file, unchanged since it was opened.
   bool StillAt(const std::string& path) const { return file_ && file_->StillAt(path); }
 
-  // qpdf's parse, or null when qpdf cannot read the document.
-  PdfDocument* Pdf();
+  // qpdf's parse, or null when qpdf cannot read the document. The first call
+  // parses, reporting the reading to `progress`; a parse stopped there is
+  // not kept, and the next call parses again.
+  PdfDocument* Pdf(const ByteProgress& progress = {});
   // After Pdf() gave null: the document opens only with a password.
   bool PdfNeedsPassword() const { return pdfNeedsPassword_; }
+  // After Pdf() gave null: the progress answered to stop.
+  bool PdfStopped() const { return pdfStopped_; }
   // The TIFF, or null when it is no little-endian TIFF that libtiff opens.
   TiffDocument* Tiff();
 
@@ -55,6 +60,7 @@ class OpenedDocument {
   std::optional<std::unique_ptr<PdfDocument>> pdf_;
   std::optional<std::unique_ptr<TiffDocument>> tiff_;
   bool pdfNeedsPassword_ = false;
+  bool pdfStopped_ = false;
 };
 
 }  // namespace kv

@@ -260,10 +260,19 @@ PdfPageInfo PageInfoOf(QPDFObjectHandle object) {
 
 PdfDocument::~PdfDocument() = default;
 
-std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source, OpenFailure* failure) {
+std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source, OpenFailure* failure,
+                                               const ByteProgress& progress) {
   if (failure != nullptr) *failure = OpenFailure::Unreadable;
   if (source.size() == 0) return nullptr;
   std::unique_ptr<PdfDocument> doc(new PdfDocument(source));
+  std::shared_ptr<PdfFileSource> input;
+  // qpdf turns some failed reads into warnings and goes on: a stop is
+  // looked for once it returns, whatever it returned.
+  auto stopped = [&input, failure] {
+    if (!input || !input->stopped()) return false;
+    if (failure != nullptr) *failure = OpenFailure::Stopped;
+    return true;
+  };
   try {
     if (auto head = ReadText(source, 0, 1024)) {
       std::size_t header = head->find("%PDF-");
@@ -272,7 +281,8 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source, Ope
     doc->qpdf_ = std::make_unique<QPDF>();
     doc->qpdf_->setSuppressWarnings(true);
     if (const ReadOnlyFile* file = source.file()) {
-      doc->qpdf_->processInputSource(std::make_shared<PdfFileSource>(*file));
+      input = std::make_shared<PdfFileSource>(*file, progress);
+      doc->qpdf_->processInputSource(input);
     } else {
       ByteSpan bytes = source.memory();
       doc->qpdf_->processMemoryFile("memory", reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -296,11 +306,14 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const OpenedDocument& source, Ope
     doc->fieldPages_.resize(doc->fields_.size());
     doc->fieldValues_.resize(doc->fields_.size());
   } catch (const QPDFExc& e) {
+    if (stopped()) return nullptr;
     if (failure != nullptr && e.getErrorCode() == qpdf_e_password) *failure = OpenFailure::NeedsPassword;
     return nullptr;
   } catch (const std::exception&) {
+    stopped();
     return nullptr;
   }
+  if (stopped()) return nullptr;
   return doc;
 }
 

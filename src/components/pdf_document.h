@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_progress.h"
 #include "base/bytes.h"
 #include "components/pdf_source_text.h"
 
@@ -61,13 +62,16 @@ class OpenedDocument;
 
 class PdfDocument {
  public:
-  enum class OpenFailure { Unreadable, NeedsPassword };
+  enum class OpenFailure { Unreadable, NeedsPassword, Stopped };
 
   // `source` must outlive the document (it owns it). Nothing when qpdf cannot
   // read it; `failure` then says why. An encrypted document opens when its
   // user password is empty.
+  // The file's reading is reported to `progress`; Stopped when it answered
+  // to stop.
   static std::unique_ptr<PdfDocument> Open(const OpenedDocument& source,
-                                           OpenFailure* failure = nullptr);
+                                           OpenFailure* failure = nullptr,
+                                           const ByteProgress& progress = {});
   ~PdfDocument();
 
   bool encrypted() const { return encrypted_; }

@@ -12,13 +12,30 @@ constexpr std::size_t kWindow = 64 * 1024;
 
 }  // namespace
 
-PdfFileSource::PdfFileSource(const ReadOnlyFile& file)
-    : file_(file), size_(static_cast<qpdf_offset_t>(file.size())) {}
+PdfFileSource::PdfFileSource(const ReadOnlyFile& file, ByteProgress progress)
+    : file_(file), size_(static_cast<qpdf_offset_t>(file.size())), meter_(std::move(progress), file.size()) {}
+
+void PdfFileSource::Count(std::size_t bytes) {
+  // Windows read again count again; the figure stops at the file's size.
+  bytesRead_ = std::min<std::uint64_t>(bytesRead_ + bytes, static_cast<std::uint64_t>(size_));
+  if (!meter_.Reached(bytesRead_)) throw std::runtime_error(file_.path() + ": reading stopped");
+}
+
+// qpdf takes some failed reads as damage and reads on to mend it: once
+// stopped, the file ends wherever it is read, so that every such loop ends.
+bool PdfFileSource::AtEnd() {
+  if (!meter_.stopped()) return false;
+  last_offset = size_;
+  position_ = size_;
+  return true;
+}
 
 bool PdfFileSource::Load(qpdf_offset_t offset) {
+  if (meter_.stopped()) return false;
   if (offset >= windowStart_ && offset < windowStart_ + static_cast<qpdf_offset_t>(window_.size()))
     return true;
   if (offset < 0 || offset >= size_) return false;
+  Count(0);
   window_.resize(static_cast<std::size_t>(std::min<qpdf_offset_t>(kWindow, size_ - offset)));
   std::int64_t n = file_.ReadAt(static_cast<std::uint64_t>(offset), window_.data(), window_.size());
   if (n < 0) {
@@ -27,10 +44,12 @@ bool PdfFileSource::Load(qpdf_offset_t offset) {
   }
   window_.resize(static_cast<std::size_t>(n));
   windowStart_ = offset;
+  Count(window_.size());
   return n > 0;
 }
 
 qpdf_offset_t PdfFileSource::findAndSkipNextEOL() {
+  if (AtEnd()) return size_;
   if (position_ < 0) throw std::logic_error("PdfFileSource: offset < 0");
   if (position_ >= size_) {
     last_offset = size_;
@@ -83,6 +102,7 @@ void PdfFileSource::seek(qpdf_offset_t offset, int whence) {
 }
 
 size_t PdfFileSource::read(char* buffer, size_t length) {
+  if (AtEnd()) return 0;
   if (position_ < 0) throw std::logic_error("PdfFileSource: offset < 0");
   if (position_ >= size_) {
     last_offset = size_;
@@ -97,6 +117,7 @@ size_t PdfFileSource::read(char* buffer, size_t length) {
                                   wanted);
     if (n < 0) throw std::runtime_error(file_.path() + ": read error");
     done = static_cast<std::size_t>(n);
+    Count(done);
   } else {
     while (done < wanted && Load(position_ + static_cast<qpdf_offset_t>(done))) {
       qpdf_offset_t at = position_ + static_cast<qpdf_offset_t>(done) - windowStart_;

@@ -12,12 +12,14 @@ std::int32_t QpdfDocumentEngine::LoadFromFile(const std::string& path) {
   // The new document is taken before the old one is let go: loading the
   // same file again then finds it still open and parsed.
   std::shared_ptr<OpenedDocument> opened = path.empty() ? nullptr : OpenShared(documents_.get(), path);
-  PdfDocument* document = opened ? opened->Pdf() : nullptr;
+  PdfDocument* document = opened ? opened->Pdf(loading_) : nullptr;
   const bool needsPassword = !document && opened && opened->PdfNeedsPassword();
+  const bool stopped = !document && opened && opened->PdfStopped();
   opened_ = document ? std::move(opened) : nullptr;
   document_ = document;
   current_page_ = 1;
   if (document_) return kLoaded;
+  if (stopped) return kLoadStopped;
   return needsPassword ? kLoadNeedsPassword : 0;
 }
 

@@ -20,6 +20,7 @@ class QpdfDocumentEngine : public DocumentEngine {
   ~QpdfDocumentEngine() override;
 
   std::int32_t LoadFromFile(const std::string& path) override;
+  void WatchLoading(ByteProgress progress) override { loading_ = std::move(progress); }
   std::int32_t IsEncrypted() const override;
   std::int32_t UnlockForReading() override;
   void SetCoordinateOrigin(std::int32_t origin) override;
@@ -42,6 +43,7 @@ class QpdfDocumentEngine : public DocumentEngine {
   PdfDocument* document_ = nullptr;  // opened_'s parse
   std::int32_t origin_ = kOriginTopLeft;
   std::int32_t current_page_ = 1;
+  ByteProgress loading_;
 };
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 // the user answers with Cancel, leaving nothing half done behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -87,10 +88,9 @@ TEST_F(LargeSignedDocument, CheckStopsHashingAtTheReportAnsweredWithCancel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stopAt);
     test::FakeEngine engine({{"Big", dictionary_}});
-    const IntegrityCheckContext context = test::PdfCheckContext(path_, engine);
     test::ScriptedPort port;
     port.stopAfterReports = c.stopAt;
-    IntegrityCheckResult result = CheckIntegrity(context, port);
+    IntegrityCheckResult result = CheckIntegrity(test::PdfCheckContext(path_, engine), port);
     EXPECT_EQ(result.verdict, c.verdict);
     EXPECT_EQ(port.messages.size(), c.messages) << ::testing::PrintToString(port.MessageIds());
     if (c.stopAt < 0) {
@@ -270,10 +270,63 @@ TEST_F(KitCommands, CancelWhileWritingTheExtractedPdfLeavesNoFileAndNoDocument) 
   EXPECT_EQ(result.outcome, OpenOutcome::Failed);
   EXPECT_EQ(result.failure, OpenFailure::PdfUnreadable);
   EXPECT_EQ(test::ReadFile(ExtractedPdfPath(tiff)), ToBytes(big));
+  // The writing, after the TIFF's check, counted its 4 started megabytes to
+  // the end (the parse that follows counts afresh).
   ASSERT_GT(h.port.progress.size(), kCheckReports);
-  const auto writeStart = h.port.progress.begin() + kCheckReports;
-  ExpectSteadyProgress({h.port.progress.begin(), writeStart});
-  ExpectSteadyProgress({writeStart, h.port.progress.end()});
+  EXPECT_NE(std::find(h.port.progress.begin() + kCheckReports, h.port.progress.end(), std::make_pair(4, 4)),
+            h.port.progress.end());
+}
+
+// A signed PDF with megabytes of filler lines after its header: every
+// offset it states is off, so the parse reads the whole file to find its
+// objects. (Not comment lines: qpdf's mending takes quadratic time on those.)
+TEST_F(KitCommands, CancelWhileParsingALargePdfLeavesNoDocument) {
+  SessionHarness h;
+  std::string pdf = test::KitPdf(h.dir, "signed.pdf", R"({"fields": [{"name": "A"}]})");
+  ASSERT_FALSE(pdf.empty());
+  std::string text(AsText(test::ReadFile(pdf)));
+  std::string lines;
+  for (int i = 0; i < 80000; ++i) lines += "filler that the parse reads past while it finds the objects\n";
+  text.insert(text.find('\n') + 1, lines);
+  const std::string large = h.dir / "large.pdf";
+  test::WriteFile(large, text);
+  h.session->Initialise(std::nullopt);
+
+  h.port.documentAnswers = {large};
+  h.port.stopAfterReports = 2;
+  OpenResult result = OpenDocument(*h.session);
+  EXPECT_EQ(result.outcome, OpenOutcome::Cancelled);
+  EXPECT_EQ(h.port.progress.size(), 2u);
+  EXPECT_TRUE(h.port.messages.empty()) << ::testing::PrintToString(h.port.MessageIds());
+  EXPECT_FALSE(h.session->documentLoaded);
+  EXPECT_EQ(h.session->documentEngine->FormFieldCount(), 0);
+
+  // The same document opens when left to parse, and its signature is there.
+  h.port.documentAnswers = {large};
+  h.port.stopAfterReports = -1;
+  h.port.progress.clear();
+  EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Opened);
+  EXPECT_GE(h.port.progress.size(), 3u);
+  EXPECT_EQ(h.session->documentEngine->FormFieldCount(), 1);
+
+  // qpdf's mending takes a time quadratic in the number of comment lines
+  // (a quarter of an hour for these): a stop must end it too.
+  std::string comments(AsText(test::ReadFile(pdf)));
+  std::string commentLines;
+  for (int i = 0; i < 60000; ++i) commentLines += "% a comment line that the parse reads past\n";
+  comments.insert(comments.find('\n') + 1, commentLines);
+  const std::string commented = h.dir / "commented.pdf";
+  test::WriteFile(commented, comments);
+  h.port.documentAnswers = {commented};
+  h.port.stopAfterReports = 2;
+  h.port.progress.clear();
+  EXPECT_EQ(OpenDocument(*h.session).outcome, OpenOutcome::Cancelled);
+  // The command line's open can be stopped the same way.
+  SessionHarness again;
+  again.port.stopAfterReports = 1;
+  again.session->Initialise(std::nullopt);
+  EXPECT_EQ(again.session->OpenFromCommandLine(large).outcome, OpenOutcome::Cancelled);
+  EXPECT_TRUE(again.port.messages.empty());
 }
 
 // A signed TIFF of a few megabytes of image: its check hashes them all,

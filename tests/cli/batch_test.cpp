@@ -16,6 +16,7 @@
 #include "kitlib/json_text.h"
 #include "support/cli_runner.h"
 #include "support/demo_documents.h"
+#include "support/build_paths.h"
 
 namespace kv {
 namespace {
@@ -220,7 +221,7 @@ class Background {
   Background(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
     pid_ = ::fork();
     if (pid_ == 0) {
-      std::vector<std::string> all{std::string(KV_BIN_DIR) + "/keldravista-cli"};
+      std::vector<std::string> all{kv::test::BinDir() + "/keldravista-cli"};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& a : all) argv.push_back(a.data());
@@ -326,7 +327,7 @@ TEST(Batch, IsolatedDocumentsGiveTheSameResultsAndOneThatFailsIsReported) {
 TEST(Batch, ProgressBarShowsOnATerminal) {
   if (test::Run("command -v script >/dev/null") != 0) GTEST_SKIP() << "script is not installed";
   test::TempDir dir;
-  const std::string command = Quote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " check " +
+  const std::string command = Quote(kv::test::BinDir() + "/keldravista-cli") + " check " +
                               Quote(Demo::Get() / "contract.pdf") + " " + Quote(Demo::Get() / "scan.tif") +
                               " >/dev/null";
   std::string shown;

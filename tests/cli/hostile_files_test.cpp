@@ -11,6 +11,7 @@
 
 #include "cli/hostile_documents.h"
 #include "support/cli_runner.h"
+#include "support/build_paths.h"
 
 namespace kv {
 namespace {
@@ -117,7 +118,7 @@ TEST(HostileFiles, ExportsOfTwoDocumentsOfOneNameNeverMix) {
   // record's points file comes from the same document.
   std::string race = dir / "race";
   fs::create_directories(race);
-  std::string tool = Quote(std::string(KV_BIN_DIR) + "/keldravista-cli");
+  std::string tool = Quote(kv::test::BinDir() + "/keldravista-cli");
   test::Run("(" + tool + " export " + Quote(first) + " --out " + Quote(race) + " & " + tool +
             " export " + Quote(second) + " --out " + Quote(race) + " & wait) >/dev/null 2>&1");
   std::map<std::string, Bytes> raced = FilesIn(race);

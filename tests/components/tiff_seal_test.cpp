@@ -11,6 +11,7 @@
 #include "components/opened_document.h"
 #include "pdf_builder.h"
 #include "tiff_fixture.h"
+#include "support/build_paths.h"
 
 namespace kv {
 namespace {
@@ -297,7 +298,7 @@ TEST(TiffSignatureTable, HostileLengthsAreRefused) {
 // Found by fuzzing: a signature table tag stated with a type code outside
 // libtiff's list (1031) was read into the type enum.
 TEST(LibtiffTiffSeal, TagWithAnUnknownTypeCodeIsNoTable) {
-  std::ifstream in(std::string(KV_TEST_DATA) + "/fuzz/tiff-unknown-tag-type.tif", std::ios::binary);
+  std::ifstream in(kv::test::TestDataDir() + "/fuzz/tiff-unknown-tag-type.tif", std::ios::binary);
   ASSERT_TRUE(in);
   GlobalBlock tiff{Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
   LibtiffTiffSeal seal;

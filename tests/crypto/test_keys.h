@@ -14,13 +14,14 @@
 
 #include "base/bytes.h"
 #include "support/test_files.h"
+#include "support/build_paths.h"
 
 namespace kv::testing {
 
 inline constexpr const char* kKeyPassword = "kv-test-pass";
 
 inline std::string KeyPath(const std::string& name) {
-  return std::string(KV_TEST_DATA) + "/keys/" + name;
+  return kv::test::TestDataDir() + "/keys/" + name;
 }
 
 inline Bytes ReadFileBytes(const std::string& path) {

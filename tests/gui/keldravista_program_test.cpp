@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
+#include "support/build_paths.h"
 
 namespace kv::test {
 namespace {
 
 TEST(KeldravistaProgram, VersionAndHelpNeedNoDisplay) {
-  const std::string program = Quote(std::string(KV_BIN_DIR) + "/keldravista");
+  const std::string program = Quote(kv::test::BinDir() + "/keldravista");
   std::string out;
   EXPECT_EQ(test::Run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= " + program + " --version", &out), 0);
   EXPECT_EQ(out, std::string("keldravista ") + KV_VERSION + "\n");

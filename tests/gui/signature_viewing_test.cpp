@@ -19,6 +19,7 @@
 #include "view/qt/signature_viewing.h"
 #include "view/stroke_records.h"
 #include "base/ini_file.h"
+#include "support/build_paths.h"
 
 namespace kv {
 namespace {
@@ -331,7 +332,7 @@ TEST_F(Viewing, TheSessionsPointKeyDeciphersTheDrawingAndTheGraphs) {
   const std::string settings = dir / "keys.ini", recordPath = dir / "record.bin";
   const std::string ini = "[FormatKeys]\nPointKey=" + std::string(112, '7') + "\n";
   test::WriteFile(settings, ini);
-  ASSERT_EQ(test::Run(test::Quote(std::string(KV_BIN_DIR) + "/signkit") + " record --blowfish --out " +
+  ASSERT_EQ(test::Run(test::Quote(kv::test::BinDir() + "/signkit") + " record --blowfish --out " +
                       test::Quote(recordPath) + " --format-keys " + test::Quote(settings)),
             0);
   std::vector<std::string> problems;

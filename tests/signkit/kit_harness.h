@@ -7,6 +7,7 @@
 #include "base/bytes.h"
 #include "support/shared_fixtures.h"
 #include "support/test_files.h"
+#include "support/build_paths.h"
 
 namespace kv::kittest {
 
@@ -27,7 +28,7 @@ inline RunResult Shell(const std::string& command) {
   return r;
 }
 
-inline RunResult Kit(const std::string& args) { return Shell(Quote(std::string(KV_BIN_DIR) + "/signkit") + " " + args); }
+inline RunResult Kit(const std::string& args) { return Shell(Quote(kv::test::BinDir() + "/signkit") + " " + args); }
 
 // Every value that follows `key` up to `close`, in file order.
 inline std::vector<std::string> ValuesAfter(std::string_view text, std::string_view key, char close) {

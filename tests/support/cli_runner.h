@@ -7,6 +7,7 @@
 #include "kitlib/json_text.h"
 #include "support/kit_documents.h"
 #include "support/test_files.h"
+#include "support/build_paths.h"
 
 namespace kv::test {
 
@@ -51,7 +52,7 @@ inline CliRun Cli(const std::string& args, const CliSetup& setup) {
   // stdin from /dev/null: no terminal, so no password prompt.
   run.status = Run(setup.before + " LC_ALL=de_DE.UTF-8 XDG_CONFIG_HOME=" +
                        Quote(setup.config.empty() ? dir.path().string() : setup.config) + " " +
-                       timeout + Quote(std::string(KV_BIN_DIR) + "/keldravista-cli") + " " + args +
+                       timeout + Quote(kv::test::BinDir() + "/keldravista-cli") + " " + args +
                        " </dev/null 2>" + Quote(dir / "err"),
                    &run.out);
   run.err = std::string(AsText(ReadFile(dir / "err")));

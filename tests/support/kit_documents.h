@@ -90,7 +90,9 @@ class SessionHarness {
   // Opens `path` as the command line would, after the start-up steps.
   bool Open(const std::string& path) {
     session->Initialise(std::nullopt);
-    return session->OpenFromCommandLine(path).opened();
+    const bool opened = session->OpenFromCommandLine(path).opened();
+    port.progress.clear();  // the open's own reports are not the next command's
+    return opened;
   }
   // The operator has chosen the shared PKCS #12 key and its password.
   void UseKitKey() {

@@ -5,12 +5,13 @@
 #include <mutex>
 
 #include "support/test_files.h"
+#include "support/build_paths.h"
 
 namespace kv::test {
 namespace {
 
 std::string Kit(const std::string& args) {
-  return Quote(std::string(KV_BIN_DIR) + "/signkit") + " " + args + " >/dev/null 2>&1";
+  return Quote(kv::test::BinDir() + "/signkit") + " " + args + " >/dev/null 2>&1";
 }
 
 // Self-signed certificates for the RSA key and an EC key; the twin has the
