@@ -16,7 +16,7 @@ namespace {
 class QuietPort : public kv::UiPort {
  public:
   void ShowMessage(const kv::UiMessage&) override {}
-  kv::KeyDialogAnswer RunKeyDialog(const std::string&, const std::string&) override {
+  kv::KeyDialogAnswer RunKeyDialog(const std::string&, const kv::SecretText&) override {
     return {true, KV_SOURCE_DIR "/tests/data/keys/rsa2048-a.key", kv::SecretText()};
   }
   kv::FolderAnswer PickFolder(const std::string&, std::string&) override {

@@ -18,7 +18,7 @@ std::optional<CommandKey> Session::ChooseKey() {
 
 bool Session::LoadKey() {
   // The dialog gets the path only; a password is never handed back out.
-  KeyDialogAnswer answer = port.RunKeyDialog(keyFilePath, "");
+  KeyDialogAnswer answer = port.RunKeyDialog(keyFilePath, SecretText());
   if (!answer.accepted) {
     keyLoaded = false;
     keyFilePath.clear();

@@ -80,7 +80,7 @@ class UiPort {
   virtual ~UiPort() = default;
 
   virtual void ShowMessage(const UiMessage& message) = 0;
-  virtual KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) = 0;
+  virtual KeyDialogAnswer RunKeyDialog(const std::string& path, const SecretText& password) = 0;
   // `folder` is preset with the folder to preselect and receives the choice.
   virtual FolderAnswer PickFolder(const std::string& prompt, std::string& folder) = 0;
   virtual ViewResult ShowSignature(const SignatureView& view) = 0;

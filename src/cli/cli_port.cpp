@@ -53,7 +53,7 @@ void CliPort::ShowMessage(const UiMessage& message) {
   output_.Err(Printf("[%s] %s\n", label.c_str(), PrintableText(message.text).c_str()));
 }
 
-KeyDialogAnswer CliPort::RunKeyDialog(const std::string& path, const std::string& password) {
+KeyDialogAnswer CliPort::RunKeyDialog(const std::string& path, const SecretText& password) {
   if (!setup_.key) {
     keyMissing_ = true;
     EndProgressLine();

@@ -47,7 +47,7 @@ class CliPort : public UiPort {
   ~CliPort() override;
 
   void ShowMessage(const UiMessage& message) override;
-  KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override;
+  KeyDialogAnswer RunKeyDialog(const std::string& path, const SecretText& password) override;
   FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override;
   ViewResult ShowSignature(const SignatureView& view) override;
   std::optional<std::string> PickDocument(const std::string& initialFolder) override {

@@ -74,7 +74,7 @@ TEST(QtUiPort, ProgressAnswersCancelAndLaterQuestionsAreNotAsked) {
   std::thread cancelled([&] {
     goOn = port.Progress(2, 4);
     view = port.ShowSignature(SignatureView{});
-    key = port.RunKeyDialog("/", "");
+    key = port.RunKeyDialog("/", SecretText());
     folderAnswer = port.PickFolder("Please select an export folder:", folder);
   });
   cancelled.join();

@@ -55,8 +55,8 @@ class ScriptedPort : public UiPort {
 
   void ShowMessage(const UiMessage& message) override { messages.push_back(message); }
 
-  KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override {
-    keyDialogs.push_back({path, password});
+  KeyDialogAnswer RunKeyDialog(const std::string& path, const SecretText& password) override {
+    keyDialogs.push_back({path, std::string(password.view())});
     KeyAnswer answer = Take(keyAnswers, KeyAnswer{});
     return {answer.accepted, answer.path, SecretText(answer.password)};
   }

@@ -1,5 +1,6 @@
 #include "app/gui/qt_ui_port.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/gui/file_dialogs.h"
@@ -45,14 +46,17 @@ void QtUiPort::ShowMessage(const UiMessage& message) {
       false);
 }
 
-KeyDialogAnswer QtUiPort::RunKeyDialog(const std::string& path, const std::string& password) {
+KeyDialogAnswer QtUiPort::RunKeyDialog(const std::string& path, const SecretText& password) {
   if (cancelled_) return {};
+  // The dialog may start after a shut-down has let this call return: it
+  // holds its own copy of the preset password, wiped when the last user goes.
+  auto preset = std::make_shared<const SecretText>(password.Copy());
   return bridge_.Ask<KeyDialogAnswer>(
-      [this, path, password](UiCallBridge::Reply<KeyDialogAnswer> reply) {
+      [this, path, preset](UiCallBridge::Reply<KeyDialogAnswer> reply) {
         auto* dialog = new CPrivateKeyAndPassword(owner_, language_);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setKeyFilePath(FromUtf8(path));
-        dialog->setPassword(FromUtf8(password));
+        dialog->setPassword(QString::fromUtf8(preset->c_str(), static_cast<qsizetype>(preset->size())));
         Track(dialog);
         QObject::connect(dialog, &QDialog::finished, dialog, [dialog, reply](int result) {
           KeyDialogAnswer answer;

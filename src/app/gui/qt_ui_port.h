@@ -23,7 +23,7 @@ class QtUiPort : public UiPort {
   QtUiPort(UiCallBridge& bridge, QWidget* owner, Language language);
 
   void ShowMessage(const UiMessage& message) override;
-  KeyDialogAnswer RunKeyDialog(const std::string& path, const std::string& password) override;
+  KeyDialogAnswer RunKeyDialog(const std::string& path, const SecretText& password) override;
   FolderAnswer PickFolder(const std::string& prompt, std::string& folder) override;
   ViewResult ShowSignature(const SignatureView& view) override;
   std::optional<std::string> PickDocument(const std::string& initialFolder) override;
