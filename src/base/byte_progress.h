@@ -1,6 +1,7 @@
 #pragma once
 // How far long work over bytes got (hashing a document, writing one), told
 // to whoever started it, who may answer that it should stop.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -23,6 +24,7 @@ class ByteProgressMeter {
   void Restart(std::uint64_t total) {
     total_ = total;
     nextReport_ = 0;
+    counted_ = 0;
   }
 
   // `done` bytes are done; false once the answer was to stop (and ever after).
@@ -34,12 +36,20 @@ class ByteProgressMeter {
     return !stopped_;
   }
 
+  // `bytes` more are done, counted on from the last Advance. Work that goes
+  // over some bytes twice counts them twice, never past the total.
+  bool Advance(std::uint64_t bytes) {
+    counted_ = std::min(counted_ + bytes, total_);
+    return Reached(counted_);
+  }
+
   bool stopped() const { return stopped_; }
 
  private:
   ByteProgress progress_;
   std::uint64_t total_ = 0;
   std::uint64_t nextReport_ = 0;
+  std::uint64_t counted_ = 0;
   bool stopped_ = false;
 };
 

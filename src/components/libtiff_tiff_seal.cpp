@@ -30,23 +30,10 @@ struct ReadBuffer {
   std::size_t size = 0;
 };
 
-// How many bytes went into the digest, told to whoever watches the check as
-// a share of the file (strips that share bytes cannot take it past the end).
-struct HashMeter {
-  ByteProgressMeter progress;
-  std::uint64_t fileSize = 0;
-  std::uint64_t hashed = 0;
-
-  bool Add(std::size_t bytes) {
-    hashed += bytes;
-    return progress.Reached(std::min(hashed, fileSize));
-  }
-};
-
 // Adds `count` bytes at `offset` of the document to the digest, and what was
 // added so far to `meter` (in steps of its own, finer than the reads).
 bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t count, ReadBuffer& buffer,
-               EVP_MD_CTX* ctx, HashMeter& meter) {
+               EVP_MD_CTX* ctx, ByteProgressMeter& meter) {
   while (count > 0) {
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size));
     if (source.ReadAt(offset, buffer.data.get(), piece) != static_cast<std::int64_t>(piece)) return false;
@@ -54,7 +41,7 @@ bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t c
       const std::size_t step = std::min<std::size_t>(piece - done, ByteProgressMeter::kStep);
       if (EVP_DigestUpdate(ctx, buffer.data.get() + done, step) != 1) return false;
       done += step;
-      if (!meter.Add(step)) return false;
+      if (!meter.Advance(step)) return false;
     }
     offset += piece;
     count -= piece;
@@ -64,7 +51,7 @@ bool HashRange(const TiffDocument& source, std::uint64_t offset, std::uint64_t c
 
 // The current page's strips or tiles in their order, each as stored;
 // neighbours that touch in the file are read as one.
-bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx, HashMeter& meter) {
+bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx, ByteProgressMeter& meter) {
   TIFF* t = tiff.get();
   const TiffDocument& source = tiff;
   std::uint32_t pieces = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
@@ -87,7 +74,7 @@ bool HashImageData(TiffDocument& tiff, ReadBuffer& buffer, EVP_MD_CTX* ctx, Hash
 }
 
 // Nothing when the TIFF cannot be read, or when `meter` answered to stop.
-std::optional<TiffScan> Scan(TiffDocument& tiff, HashMeter& meter) {
+std::optional<TiffScan> Scan(TiffDocument& tiff, ByteProgressMeter& meter) {
   EvpMdCtxPtr ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
   TiffScan scan;
@@ -95,7 +82,7 @@ std::optional<TiffScan> Scan(TiffDocument& tiff, HashMeter& meter) {
   ReadBuffer buffer;
   buffer.size = static_cast<std::size_t>(std::min<std::uint64_t>(kHashRead, tiff.size()));
   buffer.data.reset(new std::uint8_t[buffer.size]);
-  if (!meter.progress.Reached(0)) return std::nullopt;
+  if (!meter.Reached(0)) return std::nullopt;
   std::uint32_t pages = tiff.PageCount();
   for (std::uint32_t page = 1; page <= pages; ++page) {
     if (!tiff.SelectPage(page)) return std::nullopt;
@@ -111,15 +98,16 @@ std::optional<TiffScan> Scan(TiffDocument& tiff, HashMeter& meter) {
   unsigned int size = 0;
   if (EVP_DigestFinal_ex(ctx.get(), scan.digest.data(), &size) != 1) return std::nullopt;
   scan.digest.resize(size);
-  if (!meter.progress.Reached(tiff.size())) return std::nullopt;
+  if (!meter.Reached(tiff.size())) return std::nullopt;
   return scan;
 }
 
 // Nothing when `progress` answered to stop.
 std::optional<std::int32_t> CheckAnswer(TiffDocument& tiff, const ByteProgress& progress) {
-  HashMeter meter{ByteProgressMeter(progress, tiff.size()), tiff.size()};
+  // Measured against the file: strips that share bytes cannot take it past the end.
+  ByteProgressMeter meter(progress, tiff.size());
   auto scan = Scan(tiff, meter);
-  if (meter.progress.stopped()) return std::nullopt;
+  if (meter.stopped()) return std::nullopt;
   if (!scan) return kTiffInvalid;
   if (!scan->anyTable || !scan->storedDigest) return kTiffNotSigned;
   if (scan->storedDigest->size() == scan->digest.size() &&

@@ -17,8 +17,7 @@ PdfFileSource::PdfFileSource(const ReadOnlyFile& file, ByteProgress progress)
 
 void PdfFileSource::Count(std::size_t bytes) {
   // Windows read again count again; the figure stops at the file's size.
-  bytesRead_ = std::min<std::uint64_t>(bytesRead_ + bytes, static_cast<std::uint64_t>(size_));
-  if (!meter_.Reached(bytesRead_)) throw std::runtime_error(file_.path() + ": reading stopped");
+  if (!meter_.Advance(bytes)) throw std::runtime_error(file_.path() + ": reading stopped");
 }
 
 // qpdf takes some failed reads as damage and reads on to mend it: once

@@ -43,7 +43,6 @@ class PdfFileSource : public InputSource {
   Bytes window_;
   qpdf_offset_t windowStart_ = 0;
   ByteProgressMeter meter_;
-  std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace kv
